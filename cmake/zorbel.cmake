@@ -1,0 +1,47 @@
+# Shared helpers for the project's libraries and programs.
+
+# Warnings for our own code; third-party headers come in as SYSTEM includes.
+function(zorbel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+                         -Wnon-virtual-dtor -Wno-unused-parameter -Werror)
+endfunction()
+
+# One static library per top folder: every .cpp below the folder, except tests.
+function(zorbel_layer name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  zorbel_warnings(${name})
+endfunction()
+
+# One test program per layer: every .cpp below tests/<folder>, plus tests/support.
+function(zorbel_test_program name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} zorbel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  zorbel_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# A game layer: a static library of every .cpp below the folder, linked on the layers below it.
+# A folder with no sources yet gives an interface library, so the arrows hold from the start.
+function(zorbel_game_layer name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    zorbel_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# A layer's test program, only once tests/<folder> has sources.
+function(zorbel_layer_tests name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(sources)
+    zorbel_test_program(${name} ${folder} ${ARGN})
+  endif()
+endfunction()

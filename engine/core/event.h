@@ -1,0 +1,207 @@
+#pragma once
+// `Event<Args...>`: the one listener list of the system.
+//
+// Rules every event follows:
+// - listeners are (owner, member function) pairs compared by both, or plain functions, or callables
+//   registered with a subscription id;
+// - a dispatch runs the list as it was when the dispatch began, in subscription order; additions
+//   and removals made during a dispatch count from the next dispatch; nested dispatches run to
+//   their end;
+// - listeners whose owner was destroyed are skipped (inactive or disabled owners are not), and
+//   pruned when no dispatch is running;
+// - the same pair registered twice runs twice, and one removal removes both.
+//
+// The list is copy-on-write: a dispatch holds a reference to the current list, and a change made
+// while some dispatch holds it copies the list first. A dispatch with no change costs a plain loop.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+
+namespace engine {
+
+// Identifies a callable listener so that it can be removed later.
+struct Subscription {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+template <class... Args>
+class Event {
+public:
+    Event() = default;
+    // Listeners belong to one event; copying an event (for instance as part of copying a record)
+    // gives an empty one.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+
+    // Member function of an owner that derives from Lifetime.
+    template <class Owner, class... Params>
+    void AddListener(Owner* owner, void (Owner::*handler)(Params...)) {
+        static_assert(std::is_base_of_v<Lifetime, Owner>,
+                      "event owners derive from engine::Lifetime so that dead owners can be skipped");
+        if (!owner || !handler) return;
+        Delegate d;
+        d.owner = static_cast<const void*>(owner);
+        d.token = static_cast<const Lifetime*>(owner)->Token();
+        StoreMember(d, handler);
+        d.thunk = &MemberThunk<Owner, Params...>;
+        Mutable().push_back(std::move(d));
+    }
+
+    template <class Owner, class... Params>
+    void RemoveListener(Owner* owner, void (Owner::*handler)(Params...)) {
+        if (!owner || !handler) return;
+        Delegate probe;
+        probe.owner = static_cast<const void*>(owner);
+        StoreMember(probe, handler);
+        probe.thunk = &MemberThunk<Owner, Params...>;
+        RemoveIf([&](const Delegate& d) { return d.SameAs(probe); });
+    }
+
+    // Plain function listener, compared by address.
+    void AddListener(void (*fn)(Args...)) {
+        if (!fn) return;
+        Delegate d;
+        d.plain = fn;
+        d.thunk = &PlainThunk;
+        Mutable().push_back(std::move(d));
+    }
+    void RemoveListener(void (*fn)(Args...)) {
+        if (!fn) return;
+        RemoveIf([&](const Delegate& d) { return d.thunk == &PlainThunk && d.plain == fn; });
+    }
+
+    // Callable listener, removed by the returned subscription. With an owner it is skipped once the
+    // owner is dead, and `RemoveListeners(owner)` removes it too.
+    Subscription AddListener(std::function<void(Args...)> fn, const Lifetime* owner = nullptr) {
+        if (!fn) return {};
+        Delegate d;
+        d.callable = std::make_shared<std::function<void(Args...)>>(std::move(fn));
+        d.thunk = &CallableThunk;
+        const std::uint64_t id = ++nextId_;
+        d.id = id;
+        if (owner) {
+            d.owner = static_cast<const void*>(owner);
+            d.token = owner->Token();
+        }
+        Mutable().push_back(std::move(d));
+        return Subscription{id};
+    }
+    void RemoveListener(Subscription sub) {
+        if (!sub) return;
+        RemoveIf([&](const Delegate& d) { return d.id == sub.id; });
+    }
+
+    // Removes every listener of an owner, whatever its handler.
+    void RemoveListeners(const Lifetime* owner) {
+        if (!owner) return;
+        const auto& token = owner->Token();
+        RemoveIf([&](const Delegate& d) { return d.token == token; });
+    }
+
+    void RemoveAllListeners() {
+        if (list_ && list_.use_count() > 1) {
+            list_ = std::make_shared<List>();
+        } else if (list_) {
+            list_->clear();
+        }
+    }
+
+    // Runs every listener of the list as it stands now.
+    void Invoke(Args... args) const {
+        if (!list_ || list_->empty()) return;
+        std::shared_ptr<List> snapshot = list_;  // keeps this list alive while listeners change ours
+        bool sawDead = false;
+        for (const Delegate& d : *snapshot) {
+            if (d.token && !d.token->alive) {
+                sawDead = true;
+                continue;
+            }
+            d.thunk(d, args...);
+        }
+        if (sawDead && list_ == snapshot && snapshot.use_count() == 2) {
+            // No other dispatch holds the list: drop registrations of dead owners.
+            snapshot.reset();
+            auto& l = *list_;
+            l.erase(std::remove_if(l.begin(), l.end(), [](const Delegate& d) { return d.token && !d.token->alive; }),
+                    l.end());
+        }
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    // Registrations, dead owners included until they are pruned.
+    std::size_t ListenerCount() const { return list_ ? list_->size() : 0; }
+    bool HasListener(const Lifetime* owner) const {
+        if (!list_ || !owner) return false;
+        for (const Delegate& d : *list_)
+            if (d.token == owner->Token() && d.token->alive) return true;
+        return false;
+    }
+
+private:
+    using MemberBytes = unsigned char[2 * sizeof(void*) + sizeof(void*)];
+
+    struct Delegate {
+        const void* owner = nullptr;
+        std::shared_ptr<LifeToken> token;
+        MemberBytes member{};
+        void (*plain)(Args...) = nullptr;
+        std::shared_ptr<std::function<void(Args...)>> callable;
+        void (*thunk)(const Delegate&, Args&...) = nullptr;
+        std::uint64_t id = 0;
+
+        bool SameAs(const Delegate& o) const {
+            return owner == o.owner && thunk == o.thunk && std::memcmp(member, o.member, sizeof(member)) == 0 &&
+                   callable == nullptr && plain == nullptr;
+        }
+    };
+    using List = std::vector<Delegate>;
+
+    template <class Fn>
+    static void StoreMember(Delegate& d, Fn fn) {
+        static_assert(sizeof(Fn) <= sizeof(MemberBytes), "member function pointer too large");
+        std::memcpy(d.member, &fn, sizeof(Fn));
+    }
+
+    template <class Owner, class... Params>
+    static void MemberThunk(const Delegate& d, Args&... args) {
+        using Fn = void (Owner::*)(Params...);
+        Fn fn;
+        std::memcpy(&fn, d.member, sizeof(Fn));
+        Owner* o = const_cast<Owner*>(static_cast<const Owner*>(d.owner));
+        (o->*fn)(args...);
+    }
+    static void PlainThunk(const Delegate& d, Args&... args) { d.plain(args...); }
+    static void CallableThunk(const Delegate& d, Args&... args) { (*d.callable)(args...); }
+
+    // The list to change: copied first when a dispatch is running over it.
+    List& Mutable() {
+        if (!list_) {
+            list_ = std::make_shared<List>();
+        } else if (list_.use_count() > 1) {
+            list_ = std::make_shared<List>(*list_);
+        }
+        return *list_;
+    }
+
+    template <class Pred>
+    void RemoveIf(Pred pred) {
+        if (!list_) return;
+        if (std::none_of(list_->begin(), list_->end(), pred)) return;
+        List& l = Mutable();
+        l.erase(std::remove_if(l.begin(), l.end(), pred), l.end());
+    }
+
+    std::shared_ptr<List> list_;
+    std::uint64_t nextId_ = 0;
+};
+
+}  // namespace engine

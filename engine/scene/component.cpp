@@ -1,0 +1,95 @@
+#include "engine/scene/component.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+World& Component::GetWorld() const { return object_->GetWorld(); }
+
+const std::string& Component::Tag() const { return object_->Tag(); }
+bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !awoken_ || !object_->ActiveInHierarchy()) return;
+    if (enabled && !enableDelivered_) {
+        enableDelivered_ = true;
+        OnEnable();
+    } else if (!enabled && enableDelivered_) {
+        enableDelivered_ = false;
+        OnDisable();
+    }
+}
+
+void Component::HandleActivate() {
+    Ref<Component> self(this);
+    if (!awoken_) {
+        awoken_ = true;
+        if (!startQueued_) {
+            startQueued_ = true;
+            GetWorld().QueueStart(*this);
+        }
+        Awake();
+        if (!self || !object_->ActiveInHierarchy()) return;  // Awake deactivated or destroyed us
+    }
+    if (enabled_ && !enableDelivered_) {
+        enableDelivered_ = true;
+        OnEnable();
+    }
+}
+
+void Component::HandleDeactivate() {
+    if (enableDelivered_) {
+        enableDelivered_ = false;
+        OnDisable();
+    }
+    StopAllRoutines();
+}
+
+void Component::RunStart() {
+    started_ = true;
+    Start();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+    return GetWorld().Routines().Start(*this, std::move(routine), std::move(name));
+}
+
+void Component::StartRoutine(const RoutineHandle& handle) { GetWorld().Routines().Restart(*this, handle); }
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    const auto& state = handle.State();
+    if (state && state->Host() == this) GetWorld().Routines().Stop(state);
+}
+
+void Component::StopAllRoutines() {
+    auto routines = std::move(routines_);
+    routines_.clear();
+    for (auto& weak : routines)
+        if (auto s = weak.lock()) GetWorld().Routines().Stop(s);
+}
+
+void Component::TrackRoutine(const std::shared_ptr<RoutineState>& state) {
+    std::erase_if(routines_, [](const std::weak_ptr<RoutineState>& w) {
+        auto s = w.lock();
+        return !s || s->IsDone();
+    });
+    routines_.push_back(state);
+}
+
+DestroyReason Component::GetDestroyReason() const {
+    return object_ ? object_->GetWorld().CurrentDestroyReason() : DestroyReason::Destroy;
+}
+
+}  // namespace engine

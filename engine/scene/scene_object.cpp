@@ -1,0 +1,85 @@
+#include "engine/scene/scene_object.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), transform_(*this) {
+    SetName(std::move(name));
+}
+
+SceneObject::~SceneObject() {
+    // Components go first, while the object they point at is still whole.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        LogError("A layer must be between 0 and 31; '{}' keeps layer {} instead of {}", Name(), layer_, layer);
+        return;
+    }
+    layer_ = layer;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (!t->GetSceneObject().activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    const bool now = ActiveInHierarchy();
+    if (was != now) PropagateActivation(now);
+}
+
+void SceneObject::PropagateActivation(bool nowActive) {
+    // Callbacks may change the tree: walk snapshots, and stop as soon as this object's state is no
+    // longer the one being spread.
+    std::vector<Ref<Component>> comps;
+    comps.reserve(components_.size());
+    for (const auto& c : components_) comps.emplace_back(c.get());
+    for (const auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c || c->object_ != this) continue;
+        if (ActiveInHierarchy() != nowActive) return;
+        if (nowActive)
+            c->HandleActivate();
+        else
+            c->HandleDeactivate();
+    }
+    std::vector<Ref<SceneObject>> kids;
+    kids.reserve(transform_.children_.size());
+    for (Transform* t : transform_.children_) kids.emplace_back(&t->GetSceneObject());
+    for (const auto& ref : kids) {
+        SceneObject* k = ref.Get();
+        if (!k || k->transform_.parent_ != &transform_ || !k->activeSelf_) continue;
+        if (ActiveInHierarchy() != nowActive) return;
+        k->PropagateActivation(nowActive);
+    }
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    world_->RegisterComponent(c);
+    if (ActiveInHierarchy()) c.HandleActivate();
+    return c;
+}
+
+std::unique_ptr<Component> SceneObject::TakeComponent(Component* c) {
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> out = std::move(*it);
+            components_.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,393 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+World::World() : previous_(g_current) { g_current = this; }
+
+World::~World() {
+    // Teardown: every object goes with the quit reason, then the services, then the routines.
+    quitting_ = true;
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_)
+        if (o && !o->GetTransform().Parent()) roots.push_back(o.get());
+    for (SceneObject* r : roots) {
+        Ref<SceneObject> ref(r);
+        if (ref) DestroyObjectTree(*r, DestroyReason::Quit);
+    }
+    routines_.Clear();
+    objects_.clear();
+    components_.clear();
+    while (!services_.empty()) services_.pop_back();
+    if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() { return g_current; }
+
+// ---- objects ---------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, Transform* parent, bool active) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *obj;
+    ref.worldSlot_ = objects_.size();
+    ref.sceneId_ = activeScene_;
+    ref.activeSelf_ = active;
+    objects_.push_back(std::move(obj));
+    if (parent) ref.GetTransform().SetParent(parent, false);
+    return ref;
+}
+
+void World::RegisterComponent(Component& c) {
+    c.worldSlot_ = components_.size();
+    components_.push_back(&c);
+}
+
+void World::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+
+std::vector<SceneObject*> World::Objects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_)
+        if (o) out.push_back(o.get());
+    return out;
+}
+
+std::size_t World::ObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !!o; }));
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o && !o->IsDestroying() && o->CompareTag(tag) && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->IsDestroying() && o->CompareTag(tag) && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+    const bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
+    if (rooted) nameOrPath.remove_prefix(1);
+    const std::size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos && !rooted) {
+        for (const auto& o : objects_)
+            if (o && !o->IsDestroying() && o->Name() == nameOrPath && o->ActiveInHierarchy()) return o.get();
+        return nullptr;
+    }
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (!o || o->IsDestroying() || o->GetTransform().Parent() || o->Name() != rootName) continue;
+        SceneObject* found = o.get();
+        if (slash != std::string_view::npos) {
+            Transform* t = o->GetTransform().Find(nameOrPath.substr(slash + 1));
+            found = t ? &t->GetSceneObject() : nullptr;
+        }
+        if (found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+void World::SetObjectScene(SceneObject& root, int sceneId) {
+    root.sceneId_ = sceneId;
+    for (Transform* c : root.GetTransform().Children()) SetObjectScene(c->GetSceneObject(), sceneId);
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+    if (!object || !object->IsAlive()) return;
+    if (object->GetTransform().Parent()) {
+        LogWarning("DontDestroyOnLoad only works for root objects; '{}' has a parent", object->Name());
+        return;
+    }
+    SetObjectScene(*object, kPersistentScene);
+}
+
+void World::DestroySceneObjects(int sceneId, DestroyReason reason) {
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& o : objects_)
+        if (o && o->SceneId() == sceneId && !o->GetTransform().Parent()) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (SceneObject* o = r.Get()) DestroyObjectTree(*o, reason);
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void World::Destroy(Object* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    auto* asObject = dynamic_cast<SceneObject*>(object);
+    auto* asComponent = dynamic_cast<Component*>(object);
+    if (!asObject && !asComponent) {
+        LogWarning("Destroy: '{}' is not a scene object or component and is left alone", object->Name());
+        return;
+    }
+    if (delay <= 0.0f) object->SetDestroying();
+    pendingDestroys_.push_back({Ref<Object>(object), clock_.time + std::max(0.0f, delay)});
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    DestroyNow(object, DestroyReason::Destroy);
+}
+
+void World::DestroyNow(Object* object, DestroyReason reason) {
+    if (auto* o = dynamic_cast<SceneObject*>(object))
+        DestroyObjectTree(*o, reason);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponent(*c, reason);
+}
+
+void World::DestroyObjectTree(SceneObject& root, DestroyReason reason) {
+    if (!root.IsAlive() || root.tearingDown_) return;
+
+    // The subtree, parents before children.
+    std::vector<SceneObject*> tree;
+    tree.push_back(&root);
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (Transform* c : tree[i]->GetTransform().Children())
+            if (!c->GetSceneObject().tearingDown_) tree.push_back(&c->GetSceneObject());
+    for (SceneObject* o : tree) {
+        o->tearingDown_ = true;
+        o->SetDestroying();
+    }
+
+    const DestroyReason previousReason = destroyReason_;
+    destroyReason_ = reason;
+    for (SceneObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->enableDelivered_) {
+                c->enableDelivered_ = false;
+                c->OnDisable();
+            }
+            c->StopAllRoutines();
+        }
+    }
+    for (SceneObject* o : tree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awoken_) c->OnDestroy();
+        }
+    destroyReason_ = previousReason;
+
+    // Children that callbacks attached from outside the tree become roots instead of dangling.
+    for (SceneObject* o : tree) {
+        auto kids = o->GetTransform().Children();
+        for (Transform* k : kids)
+            if (!k->GetSceneObject().tearingDown_) k->SetParent(nullptr, true);
+    }
+    if (Transform* p = root.GetTransform().Parent()) p->RemoveChild(&root.GetTransform());
+    root.GetTransform().parent_ = nullptr;
+
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(*it);
+}
+
+void World::DestroyComponent(Component& c, DestroyReason reason) {
+    if (!c.IsAlive() || c.object_ == nullptr || c.object_->tearingDown_ || c.tearingDown_) return;
+    c.tearingDown_ = true;
+    c.SetDestroying();
+    const DestroyReason previousReason = destroyReason_;
+    destroyReason_ = reason;
+    Ref<Component> self(&c);
+    if (c.enableDelivered_) {
+        c.enableDelivered_ = false;
+        c.OnDisable();
+    }
+    c.StopAllRoutines();
+    if (self && c.awoken_) c.OnDestroy();
+    destroyReason_ = previousReason;
+    if (!self || !c.object_) return;
+    if (c.worldSlot_ < components_.size() && components_[c.worldSlot_] == &c) {
+        components_[c.worldSlot_] = nullptr;
+        holes_ = true;
+    }
+    c.Kill();
+    std::unique_ptr<Component> owned = c.object_->TakeComponent(&c);
+    owned.reset();
+}
+
+void World::ReleaseObject(SceneObject* object) {
+    for (auto& [type, service] : services_) service->OnObjectDestroyed(*object);
+    for (auto& c : object->components_) {
+        if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c.get())
+            components_[c->worldSlot_] = nullptr;
+        c->Kill();
+    }
+    object->Kill();
+    object->GetTransform().children_.clear();
+    object->GetTransform().parent_ = nullptr;
+    holes_ = true;
+    if (object->worldSlot_ < objects_.size() && objects_[object->worldSlot_].get() == object)
+        objects_[object->worldSlot_].reset();
+}
+
+void World::RunDestroys() {
+    // Callbacks may ask for more destruction; those due now run in the same phase.
+    for (int round = 0; round < 64 && !pendingDestroys_.empty(); ++round) {
+        std::vector<Ref<Object>> due;
+        auto it = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                        [&](const PendingDestroy& p) { return p.at > clock_.time + kTimeSlack; });
+        for (auto d = it; d != pendingDestroys_.end(); ++d) due.push_back(d->target);
+        pendingDestroys_.erase(it, pendingDestroys_.end());
+        if (due.empty()) break;
+        for (auto& ref : due)
+            if (Object* o = ref.Get()) DestroyNow(o, DestroyReason::Destroy);
+    }
+    CompactLists();
+}
+
+void World::CompactLists() {
+    if (!holes_) return;
+    holes_ = false;
+    std::erase_if(objects_, [](const auto& o) { return !o; });
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void World::RunServices(Phase phase) {
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPhase(phase);
+}
+
+template <class F>
+void World::ForEachActiveComponent(F&& f) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->IsDestroying() && c->IsActiveAndEnabled()) f(*c);
+    }
+}
+
+void World::RunFixedSteps() {
+    if (clock_.timeScale <= 0.0f) return;
+    fixedAccumulator_ += clock_.deltaTime;
+    const double step = clock_.fixedDeltaTime;
+    while (fixedAccumulator_ + kTimeSlack >= step) {
+        fixedAccumulator_ -= step;
+        clock_.inFixedStep = true;
+        clock_.fixedTime += step;
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && !c->IsDestroying() && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        RunServices(Phase::FixedStep);
+        clock_.inFixedStep = false;
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+}
+
+void World::RunStarts() {
+    // Starts may add components whose Start runs in this same phase.
+    for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+        std::vector<Ref<Component>> batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        std::vector<Ref<Component>> waiting;
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            if (!c || c->started_) continue;
+            if (c->IsActiveAndEnabled() && !c->IsDestroying())
+                c->RunStart();
+            else
+                waiting.push_back(ref);
+        }
+        const bool more = !pendingStarts_.empty();
+        pendingStarts_.insert(pendingStarts_.begin(), waiting.begin(), waiting.end());
+        if (!more) break;
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->IsDestroying() && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->IsDestroying() && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::Step(float dt) {
+    if (quit_) return;
+    World* previous = g_current;
+    g_current = this;
+    ++clock_.frameCount;
+    RunServices(Phase::SceneLoads);    // 1
+    clock_.Advance(dt);                // 2
+    RunServices(Phase::Messages);      // 3
+    RunFixedSteps();                   // 4
+    RunServices(Phase::Input);         // 5
+    RunStarts();                       // 6
+    RunUpdates();                      // 7
+    routines_.ResumeWaits();           // 8
+    RunServices(Phase::Invokes);       // 9
+    RunServices(Phase::Animation);     // 10
+    RunServices(Phase::Tweens);
+    RunLateUpdates();                  // 11
+    RunDestroys();                     // 12
+    RunServices(Phase::Render);        // 13
+    routines_.ResumeEndOfFrame();      // 14
+    RunDestroys();
+    if (quitRequested_) Quit();
+    g_current = previous;
+}
+
+// ---- application notifications ---------------------------------------------------------------
+
+void World::SetFocus(bool hasFocus) {
+    if (hasFocus_ == hasFocus) return;
+    hasFocus_ = hasFocus;
+    ForEachActiveComponent([&](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void World::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    ForEachActiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::Quit() {
+    if (quit_ || quitting_) return;
+    quitting_ = true;
+    ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& o : objects_)
+        if (o && !o->GetTransform().Parent()) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (SceneObject* o = r.Get()) DestroyObjectTree(*o, DestroyReason::Quit);
+    routines_.Clear();
+    CompactLists();
+    quit_ = true;
+}
+
+// ---- convenience -----------------------------------------------------------------------------
+
+void Destroy(Object* object, float delay) {
+    if (World* w = World::Current()) w->Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+    if (World* w = World::Current()) w->DestroyImmediate(object);
+}
+void DontDestroyOnLoad(SceneObject* object) {
+    if (World* w = World::Current()) w->DontDestroyOnLoad(object);
+}
+
+}  // namespace engine

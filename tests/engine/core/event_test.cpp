@@ -1,0 +1,166 @@
+#include "engine/core/event.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Event;
+
+struct Recorder : engine::Lifetime {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    Event<int>* event = nullptr;
+    Recorder* extra = nullptr;
+
+    Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void On(int v) { log->push_back(name + ":" + std::to_string(v)); }
+    void Other(int v) { log->push_back(name + "-other:" + std::to_string(v)); }
+    void AddExtraThenLog(int v) {
+        event->AddListener(extra, &Recorder::On);
+        On(v);
+    }
+    void RemoveExtraThenLog(int v) {
+        event->RemoveListener(extra, &Recorder::On);
+        On(v);
+    }
+    void RemoveSelfThenLog(int v) {
+        event->RemoveListener(this, &Recorder::RemoveSelfThenLog);
+        On(v);
+    }
+    void NestOnce(int v) {
+        On(v);
+        if (v == 1) event->Invoke(2);
+    }
+};
+
+TEST(Event, RunsListenersInSubscriptionOrder) {
+    std::vector<std::string> log;
+    Recorder a(&log, "a"), b(&log, "b"), c(&log, "c");
+    Event<int> e;
+    e.AddListener(&b, &Recorder::On);
+    e.AddListener(&a, &Recorder::On);
+    e.AddListener(&c, &Recorder::On);
+    e.Invoke(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:7", "a:7", "c:7"}));
+}
+
+TEST(Event, AdditionDuringDispatchRunsFromTheNextDispatch) {
+    std::vector<std::string> log;
+    Recorder adder(&log, "adder"), extra(&log, "extra");
+    Event<int> e;
+    adder.event = &e;
+    adder.extra = &extra;
+    e.AddListener(&adder, &Recorder::AddExtraThenLog);
+    e.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder:1"}));
+    log.clear();
+    e.RemoveListener(&adder, &Recorder::AddExtraThenLog);
+    e.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"extra:2"}));
+}
+
+TEST(Event, RemovalDuringDispatchCountsFromTheNextDispatch) {
+    std::vector<std::string> log;
+    Recorder remover(&log, "remover"), victim(&log, "victim");
+    Event<int> e;
+    remover.event = &e;
+    remover.extra = &victim;
+    e.AddListener(&remover, &Recorder::RemoveExtraThenLog);
+    e.AddListener(&victim, &Recorder::On);
+    e.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover:1", "victim:1"}));
+    log.clear();
+    e.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover:2"}));
+}
+
+TEST(Event, ListenerRemovingItselfDoesNotStopLaterListeners) {
+    std::vector<std::string> log;
+    Recorder self(&log, "self"), later(&log, "later");
+    Event<int> e;
+    self.event = &e;
+    e.AddListener(&self, &Recorder::RemoveSelfThenLog);
+    e.AddListener(&later, &Recorder::On);
+    e.Invoke(1);
+    e.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"self:1", "later:1", "later:2"}));
+}
+
+TEST(Event, NestedDispatchRunsToItsEndBeforeTheOuterContinues) {
+    std::vector<std::string> log;
+    Recorder nester(&log, "n"), after(&log, "after");
+    Event<int> e;
+    nester.event = &e;
+    e.AddListener(&nester, &Recorder::NestOnce);
+    e.AddListener(&after, &Recorder::On);
+    e.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"n:1", "n:2", "after:2", "after:1"}));
+}
+
+TEST(Event, DuplicatesRunTwiceAndOneRemovalRemovesBoth) {
+    std::vector<std::string> log;
+    Recorder a(&log, "a");
+    Event<int> e;
+    e.AddListener(&a, &Recorder::On);
+    e.AddListener(&a, &Recorder::On);
+    e.Invoke(1);
+    EXPECT_EQ(log.size(), 2u);
+    e.RemoveListener(&a, &Recorder::On);
+    e.Invoke(2);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(Event, RemovalMatchesOwnerAndHandler) {
+    std::vector<std::string> log;
+    Recorder a(&log, "a"), b(&log, "b");
+    Event<int> e;
+    e.AddListener(&a, &Recorder::On);
+    e.AddListener(&b, &Recorder::On);
+    e.AddListener(&a, &Recorder::Other);
+    e.RemoveListener(&a, &Recorder::On);
+    e.Invoke(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:3", "a-other:3"}));
+}
+
+TEST(Event, DestroyedOwnerIsSkippedAndPruned) {
+    std::vector<std::string> log;
+    auto doomed = std::make_unique<Recorder>(&log, "doomed");
+    Recorder kept(&log, "kept");
+    Event<int> e;
+    e.AddListener(doomed.get(), &Recorder::On);
+    e.AddListener(&kept, &Recorder::On);
+    doomed.reset();
+    e.Invoke(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept:4"}));
+    EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+TEST(Event, CallableListenersAreRemovedBySubscriptionOrOwner) {
+    std::vector<int> seen;
+    Recorder owner(nullptr, "o");
+    Event<int> e;
+    auto sub = e.AddListener([&](int v) { seen.push_back(v); });
+    e.AddListener([&](int v) { seen.push_back(v * 10); }, &owner);
+    e.Invoke(1);
+    e.RemoveListener(sub);
+    e.Invoke(2);
+    e.RemoveListeners(&owner);
+    e.Invoke(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 10, 20}));
+}
+
+TEST(Event, CopyOfAnEventHasNoListeners) {
+    std::vector<std::string> log;
+    Recorder a(&log, "a");
+    Event<int> e;
+    e.AddListener(&a, &Recorder::On);
+    Event<int> copy = e;
+    copy.Invoke(1);
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
