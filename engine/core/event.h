@@ -66,15 +66,20 @@ public:
         RemoveIf([&](const Delegate& d) { return d.SameAs(probe); });
     }
 
-    // Plain function listener, compared by address.
-    void AddListener(void (*fn)(Args...)) {
+    // Plain function listener, compared by address. (A template, so that a lambda without captures
+    // goes to the callable overload instead of being ambiguous.)
+    template <class Fn>
+        requires std::is_same_v<Fn, void (*)(Args...)>
+    void AddListener(Fn fn) {
         if (!fn) return;
         Delegate d;
         d.plain = fn;
         d.thunk = &PlainThunk;
         Mutable().push_back(std::move(d));
     }
-    void RemoveListener(void (*fn)(Args...)) {
+    template <class Fn>
+        requires std::is_same_v<Fn, void (*)(Args...)>
+    void RemoveListener(Fn fn) {
         if (!fn) return;
         RemoveIf([&](const Delegate& d) { return d.thunk == &PlainThunk && d.plain == fn; });
     }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/random.h"
+#include "engine/io/files.h"
 
 namespace engine::testing {
 
@@ -22,16 +23,23 @@ WallClock::TimePoint TestWorld::DefaultUtcNow() {
     return sys_days{year{2026} / January / day{5}} + hours{12};
 }
 
-TestWorld::TestWorld() : dataFolder_(MakeTempFolder()) {
-    WallClock::SetOverride(DefaultUtcNow());
+namespace detail {
+TestWorldScaffold::TestWorldScaffold() : dataFolder_(MakeTempFolder()) {
+    Files::SetPersistentDataPath(dataFolder_);
+    WallClock::SetOverride(TestWorld::DefaultUtcNow());
     Random::InitState(12345);
 }
 
-TestWorld::~TestWorld() {
+TestWorldScaffold::~TestWorldScaffold() {
     WallClock::SetOverride(std::nullopt);
+    Files::SetPersistentDataPath({});
     std::error_code ec;
     if (dataFolder_ != std::filesystem::temp_directory_path()) std::filesystem::remove_all(dataFolder_, ec);
 }
+}  // namespace detail
+
+TestWorld::TestWorld() = default;
+TestWorld::~TestWorld() = default;
 
 void TestWorld::StepFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);

@@ -1,6 +1,7 @@
 #pragma once
-// `TestWorld`: a fresh world for one test, with a temporary data folder, captured logs, a fixed
-// wall clock and seeded randomness, stepped at a fixed delta.
+// `TestWorld`: a fresh world for one test, with a temporary data folder (the persistent data
+// folder of `Files`), captured logs, a fixed wall clock and seeded randomness, stepped at a fixed
+// delta.
 
 #include <chrono>
 #include <filesystem>
@@ -11,7 +12,17 @@
 
 namespace engine::testing {
 
-class TestWorld : public World {
+namespace detail {
+// Held before the world in TestWorld, so that the folder and the log capture outlive its teardown.
+struct TestWorldScaffold {
+    TestWorldScaffold();
+    ~TestWorldScaffold();
+    LogCapture logs_;
+    std::filesystem::path dataFolder_;
+};
+}  // namespace detail
+
+class TestWorld : private detail::TestWorldScaffold, public World {
 public:
     static constexpr float kDefaultDt = 0.02f;
 
@@ -30,9 +41,6 @@ public:
     static WallClock::TimePoint DefaultUtcNow();
     void SetUtcNow(WallClock::TimePoint now) { WallClock::SetOverride(now); }
 
-private:
-    LogCapture logs_;
-    std::filesystem::path dataFolder_;
 };
 
 }  // namespace engine::testing

@@ -164,3 +164,22 @@ TEST(Event, CopyOfAnEventHasNoListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_plainHits = 0;
+void PlainListener(int v) { g_plainHits += v; }
+
+TEST(Event, PlainFunctionsAndCapturelessLambdasAreBothListeners) {
+    g_plainHits = 0;
+    engine::Event<int> e;
+    e.AddListener(&PlainListener);
+    auto sub = e.AddListener([](int v) { g_plainHits += 10 * v; });
+    e.Invoke(1);
+    e.RemoveListener(&PlainListener);
+    e.RemoveListener(sub);
+    e.Invoke(1);
+    EXPECT_EQ(g_plainHits, 11);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "engine/io/preferences.h"
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <utility>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+#include "engine/io/json_record.h"
+#include "engine/io/limits.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace {
+
+using Value = std::variant<int, std::string>;
+
+class PreferencesKeeper;
+
+struct Store {
+    bool loaded = false;
+    bool dirty = false;
+    std::filesystem::path file;  // the file the entries were read from; empty when the folder was unset
+    std::map<std::string, Value, std::less<>> entries;
+    PreferencesKeeper* keeper = nullptr;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+std::filesystem::path currentFile() {
+    const std::filesystem::path folder = Files::PersistentDataPath();
+    return folder.empty() ? std::filesystem::path() : folder / Preferences::kFileName;
+}
+
+void forget() {
+    Store& s = store();
+    s.loaded = false;
+    s.dirty = false;
+    s.file.clear();
+    s.entries.clear();
+    s.keeper = nullptr;
+}
+
+bool writeStore() {
+    Store& s = store();
+    if (s.file.empty()) {
+        LogError("Preferences not saved: the persistent data folder is not set");
+        return false;
+    }
+    std::string text;
+    try {
+        Json document = Json::object();
+        for (const auto& [key, value] : s.entries)
+            std::visit([&](const auto& v) { document[key] = v; }, value);
+        // Text that is not UTF-8 (a downloaded page kept as a string) is stored with replacement
+        // characters rather than failing the whole save.
+        text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        LogError("Preferences not saved: {}", e.what());
+        return false;
+    }
+    if (text.size() > kMaxJsonBytes) {
+        LogError("Preferences not saved: {} bytes is over the limit of {} bytes", text.size(), kMaxJsonBytes);
+        return false;
+    }
+    std::string error;
+    if (!Files::WriteAllText(s.file, text, error)) {
+        LogError("Preferences not saved: {}", error);
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+void readStore(const std::filesystem::path& file) {
+    Store& s = store();
+    s.entries.clear();
+    s.dirty = false;
+    s.file = file;
+    s.loaded = true;
+    if (file.empty()) {
+        LogWarning("Preferences used before the persistent data folder was set; they start empty");
+        return;
+    }
+    std::string text, error;
+    switch (Files::ReadAllText(file, text, error)) {
+        case ReadResult::Ok:
+            break;
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Failed:
+            LogError("Preferences could not be read, starting empty: {}", error);
+            return;
+    }
+    Json document;
+    if (!TryParseJson(text, document, error)) {
+        LogError("Preferences file {} is corrupt, starting empty: {}", file.string(), error);
+        return;
+    }
+    if (!document.is_object()) {
+        LogError("Preferences file {} is corrupt, starting empty: it does not hold an object", file.string());
+        return;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            s.entries.emplace(key, value.get<std::string>());
+        } else if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
+                   value <= std::numeric_limits<int>::max()) {
+            s.entries.emplace(key, value.get<int>());
+        } else {
+            LogWarning("Preferences key '{}' holds {}, which is neither an int nor a string; it is dropped",
+                       key, value.dump());
+        }
+    }
+}
+
+// Saves unsaved preferences when the world that used them goes, and lets the store go with it.
+class PreferencesKeeper : public WorldService {
+  public:
+    ~PreferencesKeeper() override {
+        Store& s = store();
+        if (s.keeper != this) return;
+        if (s.dirty) {
+            // A test world removes its temporary folder before its services go.
+            if (Files::Exists(s.file.parent_path())) {
+                writeStore();
+            } else {
+                LogWarning("Unsaved preferences dropped: the folder {} is gone",
+                           s.file.parent_path().string());
+            }
+        }
+        forget();
+    }
+};
+
+Store& loadedStore() {
+    Store& s = store();
+    const std::filesystem::path file = currentFile();
+    if (s.loaded && s.file != file) {
+        // The persistent data folder moved: the changes belong to the old file.
+        if (s.dirty && !s.file.empty()) writeStore();
+        PreferencesKeeper* keeper = s.keeper;
+        forget();
+        s.keeper = keeper;
+    }
+    if (!s.loaded) readStore(file);
+    if (s.keeper == nullptr) {
+        World* world = World::Current();
+        if (world != nullptr && !world->IsQuitting()) s.keeper = &world->AddService<PreferencesKeeper>();
+    }
+    return s;
+}
+
+void change(std::string_view key, Value value) {
+    Store& s = loadedStore();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) {
+        s.entries.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    s.dirty = true;
+}
+
+}  // namespace
+
+bool Preferences::HasKey(std::string_view key) {
+    const Store& s = loadedStore();
+    return s.entries.find(key) != s.entries.end();
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const Store& s = loadedStore();
+    const auto it = s.entries.find(key);
+    if (it == s.entries.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    change(key, value);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const Store& s = loadedStore();
+    const auto it = s.entries.find(key);
+    if (it == s.entries.end()) return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    change(key, std::string(value));
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    Store& s = loadedStore();
+    const auto it = s.entries.find(key);
+    if (it == s.entries.end()) return;
+    s.entries.erase(it);
+    s.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    Store& s = loadedStore();
+    s.entries.clear();
+    s.dirty = true;
+}
+
+bool Preferences::Save() {
+    Store& s = loadedStore();
+    return !s.dirty || writeStore();
+}
+
+bool Preferences::HasUnsavedChanges() {
+    return loadedStore().dirty;
+}
+
+void Preferences::ResetForTests() {
+    forget();
+}
+
+}  // namespace engine

@@ -1,0 +1,427 @@
+#include "engine/net/http.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/net/http_url.h"
+#include "engine/net/httplib_config.h"
+
+namespace engine {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kTeardownWait = std::chrono::seconds(1);
+constexpr std::string_view kTimeoutText = "Request timeout";
+constexpr std::string_view kAbortText = "Request aborted";
+
+std::atomic<std::size_t> g_runningWorkers{0};
+
+const std::string& emptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+namespace detail {
+
+// What one request produced.
+struct WebRequestOutcome {
+    bool networkError = true;
+    int status = 0;
+    std::string body;
+    std::string error;
+};
+
+// A request shared by its handles, its world's service and its worker thread.
+struct WebRequestState {
+    // Set before the worker starts, then read-only.
+    std::string url;
+    HttpAddress address;
+    std::string sentUrl;
+    std::string invalidReason;  // the address was refused: the request fails without a worker
+    float timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
+    SteadyClock::time_point deadline;
+
+    // Shared with the worker.
+    std::atomic<bool> cancel{false};
+    std::mutex clientMutex;             // guards `client` against its destruction by the worker
+    httplib::Client* client = nullptr;  // while the worker's request runs
+
+    // Written by the worker before it posts the state to the hub; read by the main thread after.
+    WebRequestOutcome arrived;
+    SteadyClock::time_point arrivedAt;
+
+    // Main thread only.
+    bool done = false;
+    bool aborted = false;
+    WebRequestOutcome result;
+};
+
+// The handle side: the request is aborted when the last handle goes.
+struct WebRequestOwner {
+    explicit WebRequestOwner(std::shared_ptr<WebRequestState> s) : state(std::move(s)) {}
+    ~WebRequestOwner();
+    WebRequestOwner(const WebRequestOwner&) = delete;
+    WebRequestOwner& operator=(const WebRequestOwner&) = delete;
+    std::shared_ptr<WebRequestState> state;
+};
+
+}  // namespace detail
+
+using detail::WebRequestOutcome;
+using detail::WebRequestState;
+
+struct HttpService::Hub {
+    std::mutex mutex;
+    std::condition_variable workerEnded;
+    std::vector<std::shared_ptr<WebRequestState>> arrived;  // arrival order
+    std::size_t workers = 0;
+};
+
+namespace {
+
+WebRequestOutcome failure(std::string_view error) {
+    WebRequestOutcome out;
+    out.error = std::string(error);
+    return out;
+}
+
+// Makes a running request give up: flags it for its callbacks, and shuts its socket down from a
+// helper thread, because the client holds its lock while it connects and the caller must not wait.
+void interrupt(const std::shared_ptr<WebRequestState>& state) {
+    if (state->cancel.exchange(true)) return;
+    {
+        std::lock_guard lock(state->clientMutex);
+        if (state->client == nullptr) return;
+    }
+    ++g_runningWorkers;
+    try {
+        std::thread([s = state]() mutable {
+            {
+                std::lock_guard lock(s->clientMutex);
+                if (s->client != nullptr) s->client->stop();
+            }
+            s.reset();
+            --g_runningWorkers;
+        }).detach();
+    } catch (const std::exception&) {
+        // No thread to spare: the worker still ends by its own time-outs.
+        --g_runningWorkers;
+    }
+}
+
+std::string transportErrorText(httplib::Error error) {
+    switch (error) {
+        case httplib::Error::Connection:
+            return "Cannot connect to destination host";
+        case httplib::Error::ConnectionTimeout:
+            return std::string(kTimeoutText);
+        case httplib::Error::Read:
+            return "Failed to receive data";
+        case httplib::Error::Write:
+            return "Failed to send data";
+        case httplib::Error::ExceedRedirectCount:
+            return "Redirect limit exceeded";
+        case httplib::Error::SSLConnection:
+            return "SSL connection failed";
+        case httplib::Error::SSLLoadingCerts:
+            return "Unable to load the certificate store";
+        case httplib::Error::SSLServerVerification:
+            return "Unable to verify the server certificate";
+        case httplib::Error::Compression:
+            return "Failed to decompress the response";
+        default:
+            return "Request failed: " + httplib::to_string(error);
+    }
+}
+
+template <class Duration>
+std::chrono::microseconds asMicroseconds(Duration d) {
+    return std::max(std::chrono::duration_cast<std::chrono::microseconds>(d),
+                    std::chrono::microseconds(1000));
+}
+
+// Makes the worker's client reachable by `interrupt` while it runs; refused once the request was
+// cancelled.
+class ClientRegistration {
+  public:
+    ClientRegistration(WebRequestState& state, httplib::Client& client) : state_(state) {
+        std::lock_guard lock(state_.clientMutex);
+        registered_ = !state_.cancel;
+        if (registered_) state_.client = &client;
+    }
+    ~ClientRegistration() {
+        std::lock_guard lock(state_.clientMutex);
+        state_.client = nullptr;
+    }
+    ClientRegistration(const ClientRegistration&) = delete;
+    ClientRegistration& operator=(const ClientRegistration&) = delete;
+    bool Registered() const { return registered_; }
+
+  private:
+    WebRequestState& state_;
+    bool registered_ = false;
+};
+
+// Runs the request on the worker thread.
+WebRequestOutcome fetch(WebRequestState& state) {
+    try {
+        httplib::Client client(state.address.schemeHostPort);
+        if (!client.is_valid()) return failure("Malformed URL");
+        const auto timeout = asMicroseconds(std::chrono::duration<double>(state.timeoutSeconds));
+        client.set_connection_timeout(timeout);
+        client.set_read_timeout(timeout);
+        client.set_write_timeout(timeout);
+        client.set_follow_location(true);
+        client.set_keep_alive(false);
+        const ClientRegistration registration(state, client);
+        if (!registration.Registered()) return failure(kAbortText);
+
+        bool tooLarge = false;
+        std::string body;
+        const auto keepGoing = [&state] {
+            return !state.cancel.load() && SteadyClock::now() < state.deadline;
+        };
+        const auto onResponse = [&](const httplib::Response& response) {
+            if (response.has_header("Content-Length")) {
+                const auto length = response.get_header_value<std::uint64_t>("Content-Length");
+                if (length > WebRequest::kMaxBodyBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.reserve(static_cast<std::size_t>(length));
+            }
+            return keepGoing();
+        };
+        const auto onBody = [&](const char* data, std::size_t size) {
+            if (body.size() + size > WebRequest::kMaxBodyBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, size);
+            return keepGoing();
+        };
+        const auto onProgress = [&](std::uint64_t, std::uint64_t) { return keepGoing(); };
+        const httplib::Headers headers{{"User-Agent", "zorbel-engine"}};
+        httplib::Result response = client.Get(state.address.target, headers, onResponse, onBody, onProgress);
+
+        if (response) {
+            WebRequestOutcome out;
+            out.networkError = false;
+            out.status = response->status;
+            out.body = std::move(body);
+            if (out.status >= 400) out.error = "HTTP " + std::to_string(out.status);
+            return out;
+        }
+        if (tooLarge)
+            return failure("Response body over " + std::to_string(WebRequest::kMaxBodyBytes) + " bytes");
+        if (SteadyClock::now() >= state.deadline) return failure(kTimeoutText);
+        if (state.cancel) return failure(kAbortText);
+        return failure(transportErrorText(response.error()));
+    } catch (const std::exception& e) {
+        return failure(std::string("Request failed: ") + e.what());
+    } catch (...) {
+        return failure("Request failed");
+    }
+}
+
+}  // namespace
+
+detail::WebRequestOwner::~WebRequestOwner() {
+    if (state->done) return;
+    state->aborted = true;
+    interrupt(state);
+}
+
+// ---- WebRequest ------------------------------------------------------------------------------
+
+WebRequest::WebRequest() = default;
+
+WebRequest::WebRequest(std::shared_ptr<detail::WebRequestOwner> owner) : owner_(std::move(owner)) {}
+
+WebRequest WebRequest::Get(std::string url, float timeoutSeconds) {
+    auto state = std::make_shared<WebRequestState>();
+    state->url = std::move(url);
+    state->timeoutSeconds = timeoutSeconds > 0.0f ? timeoutSeconds : kDefaultTimeoutSeconds;
+    state->deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                               std::chrono::duration<double>(state->timeoutSeconds));
+    if (TryParseHttpUrl(state->url, kMaxUrlLength, state->address, state->invalidReason)) {
+        state->sentUrl = state->address.Joined();
+    } else if (state->invalidReason.empty()) {
+        state->invalidReason = "Malformed URL";
+    }
+    WebRequest request(std::make_shared<detail::WebRequestOwner>(state));
+    World* world = World::Current();
+    if (world == nullptr || world->HasQuit()) {
+        LogError("Web request to {} made without a running world; it fails", state->url);
+        state->done = true;
+        state->result = failure("No world to run the request");
+        return request;
+    }
+    HttpService::Get(*world).Start(state);
+    return request;
+}
+
+bool WebRequest::IsDone() const {
+    return !owner_ || owner_->state->done;
+}
+
+bool WebRequest::IsNetworkError() const {
+    if (!owner_) return true;
+    return owner_->state->done && owner_->state->result.networkError;
+}
+
+bool WebRequest::IsHttpError() const {
+    if (!owner_ || !owner_->state->done) return false;
+    const WebRequestOutcome& r = owner_->state->result;
+    return !r.networkError && r.status >= 400;
+}
+
+int WebRequest::StatusCode() const {
+    return owner_ && owner_->state->done ? owner_->state->result.status : 0;
+}
+
+const std::string& WebRequest::Text() const {
+    return owner_ && owner_->state->done ? owner_->state->result.body : emptyText();
+}
+
+const std::string& WebRequest::Error() const {
+    return owner_ && owner_->state->done ? owner_->state->result.error : emptyText();
+}
+
+const std::string& WebRequest::Url() const {
+    return owner_ ? owner_->state->url : emptyText();
+}
+
+const std::string& WebRequest::SentUrl() const {
+    return owner_ ? owner_->state->sentUrl : emptyText();
+}
+
+float WebRequest::TimeoutSeconds() const {
+    return owner_ ? owner_->state->timeoutSeconds : 0.0f;
+}
+
+void WebRequest::Abort() {
+    if (!owner_ || owner_->state->done) return;
+    owner_->state->aborted = true;
+    interrupt(owner_->state);
+}
+
+// ---- HttpService -----------------------------------------------------------------------------
+
+HttpService::HttpService() : hub_(std::make_shared<Hub>()) {}
+
+HttpService::~HttpService() {
+    for (const auto& state : pending_) {
+        if (state->done) continue;
+        state->done = true;
+        state->result = failure(std::string(kAbortText) + ": the world ended");
+        interrupt(state);
+    }
+    // Interrupted workers end at once, except one still connecting; that one is left to its own
+    // time-out (it shares only reference-counted state) rather than holding up the teardown.
+    std::unique_lock lock(hub_->mutex);
+    hub_->workerEnded.wait_for(lock, kTeardownWait, [this] { return hub_->workers == 0; });
+}
+
+HttpService& HttpService::Get(World& world) {
+    if (HttpService* service = world.GetService<HttpService>()) return *service;
+    return world.AddService<HttpService>();
+}
+
+std::size_t HttpService::RunningWorkers() {
+    return g_runningWorkers.load();
+}
+
+void HttpService::Start(const std::shared_ptr<WebRequestState>& state) {
+    pending_.push_back(state);
+    const auto postNow = [&](std::string error) {
+        state->arrived = failure(error);
+        state->arrivedAt = SteadyClock::now();
+        std::lock_guard lock(hub_->mutex);
+        hub_->arrived.push_back(state);
+    };
+    if (!state->invalidReason.empty()) {
+        postNow(state->invalidReason);
+        return;
+    }
+    {
+        std::lock_guard lock(hub_->mutex);
+        ++hub_->workers;
+    }
+    ++g_runningWorkers;
+    try {
+        std::thread([s = state, hub = hub_]() mutable {
+            s->arrived = fetch(*s);
+            s->arrivedAt = SteadyClock::now();
+            {
+                std::lock_guard lock(hub->mutex);
+                hub->arrived.push_back(s);
+                --hub->workers;
+            }
+            hub->workerEnded.notify_all();
+            s.reset();
+            hub.reset();
+            --g_runningWorkers;
+        }).detach();
+    } catch (const std::exception& e) {
+        --g_runningWorkers;
+        {
+            std::lock_guard lock(hub_->mutex);
+            --hub_->workers;
+        }
+        postNow(std::string("Cannot start the request: ") + e.what());
+    }
+}
+
+void HttpService::OnPhase(Phase phase) {
+    if (phase == Phase::Messages) Deliver();
+}
+
+void HttpService::Deliver() {
+    std::vector<std::shared_ptr<WebRequestState>> arrived;
+    {
+        std::lock_guard lock(hub_->mutex);
+        arrived.swap(hub_->arrived);
+    }
+    const auto finish = [](WebRequestState& state, WebRequestOutcome outcome) {
+        state.result = std::move(outcome);
+        state.done = true;
+    };
+    // Results in arrival order; one that came after its deadline counts as a time-out.
+    for (const auto& state : arrived) {
+        if (state->done) continue;
+        if (state->aborted) {
+            finish(*state, failure(kAbortText));
+        } else if (state->arrivedAt > state->deadline) {
+            finish(*state, failure(kTimeoutText));
+        } else {
+            finish(*state, std::move(state->arrived));
+        }
+    }
+    // Then the aborted and the overdue ones that have not arrived, in start order.
+    const auto now = SteadyClock::now();
+    for (const auto& state : pending_) {
+        if (state->done) continue;
+        if (state->aborted) {
+            finish(*state, failure(kAbortText));
+        } else if (now >= state->deadline) {
+            finish(*state, failure(kTimeoutText));
+            interrupt(state);
+        }
+    }
+    std::erase_if(pending_, [](const auto& state) { return state->done; });
+}
+
+}  // namespace engine

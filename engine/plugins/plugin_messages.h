@@ -1,0 +1,70 @@
+#pragma once
+// `PluginMessages`: the queue through which plug-ins and SDKs answer the game.
+//
+// Two kinds of entry share one queue, so that their order holds across kinds:
+// - messages, as plug-ins written in Java send them: the name of a scene object, the name of one of
+//   its methods and one text argument, delivered by `SendMessage` to every component of the first
+//   active object of that name that has the method;
+// - callbacks, which run code of a simulation (raise an SDK event, change its state), skipped when
+//   their owner died first.
+//
+// Everything is delivered in the message phase of a later frame, never inside the call that posted
+// it: an entry posted during frame N (also during N's message phase) is due in frame N + 1 at the
+// earliest, later when its PluginDelay says so. Entries that are due together are delivered in the
+// order of their arrival (the time they became due, then the order of posting). A message to an
+// object that is not there (or not active), or whose components lack the method, is dropped with a
+// warning.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/plugins/plugin_settings.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+// The plug-in message queue of one world (a world service, drained in Phase::Messages).
+class PluginMessages final : public WorldService {
+  public:
+    explicit PluginMessages(World& world) : world_(world) {}
+
+    // The queue of `world`, added on first use.
+    static PluginMessages& Get(World& world);
+
+    // Queues `method(text)` for the scene object named `objectName`.
+    void Post(std::string objectName, std::string method, std::string text, PluginDelay delay = {});
+    // Queues a callback; it is skipped when `owner` (if given) has died by then.
+    void PostCallback(std::function<void()> callback, const Lifetime* owner = nullptr,
+                      PluginDelay delay = {});
+
+    // Entries not delivered yet.
+    std::size_t PendingCount() const { return pending_.size(); }
+
+    void OnPhase(Phase phase) override;
+
+  private:
+    struct Entry {
+        std::string objectName;
+        std::string method;
+        std::string text;
+        std::function<void()> callback;  // set for callbacks
+        std::shared_ptr<LifeToken> owner;
+        std::int64_t dueFrame = 0;
+        double dueTime = 0.0;  // unscaled
+        std::uint64_t order = 0;
+    };
+
+    void Queue(Entry entry, PluginDelay delay);
+    void DeliverDue();
+    void DeliverMessage(const Entry& entry);
+
+    World& world_;
+    std::vector<Entry> pending_;
+    std::uint64_t nextOrder_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/audio/audio_types.h"
+#include "engine/content/data_asset.h"
+#include "engine/content/template.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_types.h"
+
+namespace engine {
+
+namespace {
+
+void ReflectSceneObject(TypeBuilder<SceneObject>& t) {
+    t.Method("SetActive", &SceneObject::SetActive);
+}
+
+void ReflectComponent(TypeBuilder<Component>& t) {
+    t.Method("SetEnabled", &Component::SetEnabled);
+}
+
+}  // namespace
+
+void RegisterEngineTypes(TypeRegistry& registry) {
+    registry.RegisterWith<SceneObject>("engine.SceneObject", &ReflectSceneObject);
+    registry.RegisterWith<Component>("engine.Component", &ReflectComponent);
+    registry.Register<DataAsset>("engine.DataAsset");
+    registry.Register<Template>("engine.Template");
+    RegisterUiTypes(registry);
+    RegisterAudioTypes(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/ui/controls/button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (TakesInput()) onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "gameplay/register_gameplay_types.h"
+
+#include "engine/reflect/type_registry.h"
+#include "gameplay/combat/alien_form_info.h"
+#include "gameplay/combat/character_stats.h"
+#include "gameplay/combat/health.h"
+#include "gameplay/combat/health_reactions.h"
+
+void RegisterGameplayTypes(engine::TypeRegistry& registry) {
+    using namespace Zorbel::Gameplay;
+    registry.Register<CharacterStats, engine::Component>("Zorbel.Gameplay.CharacterStats");
+    registry.Register<Health, engine::Component>("Zorbel.Gameplay.Health");
+    registry.Register<AlienFormInfo, engine::Component>("Zorbel.Gameplay.AlienFormInfo");
+    registry.Register<DestroyOnHealthEmpty, engine::Component>("Zorbel.Gameplay.DestroyOnHealthEmpty");
+    registry.Register<TakeHitAnimation, engine::Component>("Zorbel.Gameplay.TakeHitAnimation");
+    registry.Register<ResetHealthOnGameReset, engine::Component>("Zorbel.Gameplay.ResetHealthOnGameReset");
+    registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
+}
