@@ -21,6 +21,7 @@
 #include "core/register_core_types.h"
 #include "engine/device/device.h"
 #include "engine/device/device_profile.h"
+#include "engine/graph/common/script_source.h"
 #include "gameplay/register_gameplay_types.h"
 #include "engine/content/content.h"
 #include "engine/content/object_tree.h"
@@ -50,11 +51,20 @@ void RegisterAllTypes() {
     app::RegisterAppTypes(registry);
 }
 
+// Drops the script source (which reads the world's content) before the world goes.
+struct ScriptSourceReset {
+    ~ScriptSourceReset() { engine::SetScriptSource({}); }
+};
+
 bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
     engine::Content& content = engine::Content::Get(world);
     if (!content.Open(folder)) return false;
     engine::Files::SetStreamingAssetsPath(folder / "streaming");
     engine::Files::SetResourcesPath(folder / "resources");
+    // Graph and tree assets are read through the content, like every other asset.
+    engine::SetScriptSource([&content](std::string_view path, std::string& text, std::string& error) {
+        return content.ReadFile(path, text, error);
+    });
     // The device the app pretends to run on; a missing profile keeps the built-in defaults.
     const std::filesystem::path profilePath = folder / "device.json";
     if (std::filesystem::exists(profilePath)) {
@@ -80,6 +90,7 @@ int Run(const std::filesystem::path& contentFolder, const std::filesystem::path&
     engine::Files::SetPersistentDataPath(dataFolder);
 
     engine::World world;
+    ScriptSourceReset resetScripts;
     if (!OpenContent(world, contentFolder)) return 1;
     engine::SceneManager& scenes = engine::SceneManager::Get(world);
     scenes.sceneLoaded.AddListener(std::function<void(engine::Scene, engine::LoadSceneMode)>(
@@ -139,6 +150,7 @@ void PrintTree(const engine::SceneObject& object, bool storedActive, int depth) 
 
 int PrintScene(const std::filesystem::path& contentFolder, const std::string& name) {
     engine::World world;
+    ScriptSourceReset resetScripts;
     if (!OpenContent(world, contentFolder)) return 1;
     engine::Content& content = engine::Content::Get(world);
     std::string path = name;

@@ -1,8 +1,11 @@
 #include "core/register_core_types.h"
 
+#include "core/audio/audio_mixer_manager.h"
 #include "core/levels/level_data.h"
 #include "core/settings/preference_components.h"
+#include "core/utils/device_setup.h"
 #include "core/utils/event_relays.h"
+#include "core/utils/restart_behavior_tree_on_spawn.h"
 #include "core/utils/scene_utilities.h"
 #include "engine/reflect/type_registry.h"
 
@@ -12,6 +15,16 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Levels::LevelCollection, engine::DataAsset>("Zorbel.Levels.LevelCollection");
 
     using engine::Component;
+    registry.Register<Audio::AudioMixerManager, Component>("Zorbel.Audio.AudioMixerManager");
+    registry.Register<Audio::RegisterAudioSourceToAudioMixerGroup, Component>(
+        "Zorbel.Audio.RegisterAudioSourceToAudioMixerGroup");
+    registry.Register<Audio::SetMusicVolumeFromPreference, Component>("Zorbel.Audio.SetMusicVolumeFromPreference");
+    registry.Register<Audio::SetSFXVolumeFromPreference, Component>("Zorbel.Audio.SetSFXVolumeFromPreference");
+    registry.Register<Audio::MuteMusicInScene, Component>("Zorbel.Audio.MuteMusicInScene");
+    registry.Register<Utils::PlayRandomClip, Component>("Zorbel.Utils.PlayRandomClip");
+    registry.Register<Utils::PlayRandomClipOnDespawn, Component>("Zorbel.Utils.PlayRandomClipOnDespawn");
+    registry.Register<Utils::PlayRandomClipOnSpawn, Component>("Zorbel.Utils.PlayRandomClipOnSpawn");
+    registry.Register<Utils::PlayRandomClipOnEnable, Component>("Zorbel.Utils.PlayRandomClipOnEnable");
     registry.Register<Utils::BehaviourEnabledByMessage, Component>("Zorbel.Utils.BehaviourEnabledByMessage");
     registry.Register<Utils::DispatchMessageOnClick, Component>("Zorbel.Utils.DispatchMessageOnClick");
     registry.Register<Utils::DispatchMessageOnStart, Component>("Zorbel.Utils.DispatchMessageOnStart");
@@ -37,4 +50,9 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SpawnTemplateOnDespawn, Component>("Zorbel.Utils.SpawnTemplateOnDespawn");
     registry.Register<Utils::SpawnTemplateOnSpawn, Component>("Zorbel.Utils.SpawnTemplateOnSpawn");
     registry.Register<Utils::SpawnTemplateOnDestroy, Component>("Zorbel.Utils.SpawnTemplateOnDestroy");
+    registry.Register<Utils::RestartBehaviorTreeOnSpawn, Component>("Zorbel.Utils.RestartBehaviorTreeOnSpawn");
+    registry.Register<Utils::ForceOrientationToLandscape, Component>("Zorbel.Utils.ForceOrientationToLandscape");
+    registry.Register<Utils::SetOrientationOnStart, Component>("Zorbel.Utils.SetOrientationOnStart");
+    registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");
+    registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");
 }

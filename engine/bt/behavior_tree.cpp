@@ -65,9 +65,13 @@ void BehaviorTree::OnCollisionExit(const Collision& collision) {
     if (SceneObject* other = collision.GetSceneObject()) NotifyCollisionExit(*other);
 }
 
-void BehaviorTree::OnTriggerEnter(Collider& other) { NotifyTriggerEnter(other.GetSceneObject()); }
+void BehaviorTree::OnTriggerEnter(Collider& other) {
+    NotifyTriggerEnter(other.GetSceneObject());
+}
 
-void BehaviorTree::OnTriggerExit(Collider& other) { NotifyTriggerExit(other.GetSceneObject()); }
+void BehaviorTree::OnTriggerExit(Collider& other) {
+    NotifyTriggerExit(other.GetSceneObject());
+}
 
 void BehaviorTree::Build() {
     root_.reset();

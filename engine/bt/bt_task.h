@@ -11,7 +11,7 @@
 //
 // Task fields that designers set are BBParam members (shared variables: bound by name to a tree
 // variable, or holding a local value) or plain fields, declared in a static Parameters function
-// (see engine/graph/task_registry.h). Tasks are registered by name in the BtTaskRegistry.
+// (see engine/graph/common/task_registry.h). Tasks are registered by name in the BtTaskRegistry.
 
 #include <functional>
 #include <memory>

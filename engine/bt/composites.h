@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/bt/bt_task.h"
-#include "engine/graph/task_registry.h"
+#include "engine/graph/common/task_registry.h"
 
 namespace engine {
 

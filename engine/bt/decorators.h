@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #include "engine/bt/bt_task.h"
-#include "engine/graph/bb_param.h"
-#include "engine/graph/task_registry.h"
+#include "engine/graph/common/bb_param.h"
+#include "engine/graph/common/task_registry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/graph/script_source.h"
+#include "engine/graph/common/script_source.h"
 
 namespace engine {
 

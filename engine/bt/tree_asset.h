@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "engine/bt/bt_task.h"
-#include "engine/graph/asset_reading.h"
-#include "engine/graph/blackboard.h"
-#include "engine/graph/task_registry.h"
+#include "engine/graph/common/asset_reading.h"
+#include "engine/graph/common/blackboard.h"
+#include "engine/graph/common/task_registry.h"
 
 namespace engine {
 

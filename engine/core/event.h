@@ -132,8 +132,10 @@ public:
             }
             d.thunk(d, args...);
         }
-        if (sawDead && list_ == snapshot && snapshot.use_count() == 2) {
-            // No other dispatch holds the list: drop registrations of dead owners.
+        // A listener may have destroyed this event (its owner went with DestroyImmediate): only
+        // when the event still holds the list and no other dispatch does (a count of two) is it
+        // safe to touch the event again, and to drop registrations of dead owners.
+        if (sawDead && snapshot.use_count() == 2 && list_ == snapshot) {
             snapshot.reset();
             auto& l = *list_;
             l.erase(std::remove_if(l.begin(), l.end(), [](const Delegate& d) { return d.token && !d.token->alive; }),

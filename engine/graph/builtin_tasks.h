@@ -22,9 +22,9 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/graph/bb_param.h"
+#include "engine/graph/common/bb_param.h"
+#include "engine/graph/common/task_registry.h"
 #include "engine/graph/graph_task.h"
-#include "engine/graph/task_registry.h"
 
 namespace engine {
 

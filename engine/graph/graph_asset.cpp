@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graph/script_source.h"
+#include "engine/graph/common/script_source.h"
 
 namespace engine {
 

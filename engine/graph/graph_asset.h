@@ -23,11 +23,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/graph/asset_reading.h"
-#include "engine/graph/blackboard.h"
+#include "engine/graph/common/asset_reading.h"
+#include "engine/graph/common/blackboard.h"
+#include "engine/graph/common/task_registry.h"
 #include "engine/graph/graph_task.h"
 #include "engine/graph/state_machine.h"
-#include "engine/graph/task_registry.h"
 
 namespace engine {
 

@@ -36,9 +36,13 @@ void GraphOwner::NotifyTriggerExit(SceneObject& other) {
     if (machine_) machine_->NotifyTriggerExit(other);
 }
 
-void GraphOwner::OnTriggerEnter(Collider& other) { NotifyTriggerEnter(other.GetSceneObject()); }
+void GraphOwner::OnTriggerEnter(Collider& other) {
+    NotifyTriggerEnter(other.GetSceneObject());
+}
 
-void GraphOwner::OnTriggerExit(Collider& other) { NotifyTriggerExit(other.GetSceneObject()); }
+void GraphOwner::OnTriggerExit(Collider& other) {
+    NotifyTriggerExit(other.GetSceneObject());
+}
 
 std::string_view GraphOwner::CurrentStateName() const {
     return machine_ ? machine_->CurrentStateName() : std::string_view();

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/graph/blackboard.h"
+#include "engine/graph/common/blackboard.h"
 #include "engine/graph/graph_asset.h"
 #include "engine/graph/state_machine.h"
 #include "engine/physics/contact_listener.h"

@@ -28,7 +28,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/lifetime.h"
-#include "engine/graph/blackboard.h"
+#include "engine/graph/common/blackboard.h"
 #include "engine/routine/routine.h"
 
 namespace engine {

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "engine/core/clock.h"
-#include "engine/graph/bb_param.h"
-#include "engine/graph/blackboard.h"
+#include "engine/graph/common/bb_param.h"
+#include "engine/graph/common/blackboard.h"
 #include "engine/graph/graph_task.h"
 
 namespace engine {

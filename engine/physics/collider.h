@@ -53,6 +53,9 @@ public:
     // The shape's size in its own frame under a scale: box half extents; sphere (r, r, r); capsule
     // (radius, half the distance between the cap centres, axis index). Never below a small minimum.
     virtual Vector3 ScaledDimensions(const Vector3& scale) const = 0;
+    // The shape's own fields as they are set: box size; sphere (radius, 0, 0); capsule (radius,
+    // height, direction). The physics world compares them to notice a change.
+    virtual Vector3 DeclaredDimensions() const = 0;
 
     static void Reflect(TypeBuilder<Collider>& t) {
         t.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
@@ -75,6 +78,7 @@ public:
 
     ColliderShape Shape() const override { return ColliderShape::Box; }
     Vector3 ScaledDimensions(const Vector3& scale) const override;
+    Vector3 DeclaredDimensions() const override { return size; }
     static void Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
 };
 
@@ -85,6 +89,7 @@ public:
 
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
     Vector3 ScaledDimensions(const Vector3& scale) const override;
+    Vector3 DeclaredDimensions() const override { return Vector3(radius, 0.0f, 0.0f); }
     static void Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius); }
 };
 
@@ -97,6 +102,9 @@ public:
 
     ColliderShape Shape() const override { return ColliderShape::Capsule; }
     Vector3 ScaledDimensions(const Vector3& scale) const override;
+    Vector3 DeclaredDimensions() const override {
+        return Vector3(radius, height, static_cast<float>(direction));
+    }
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
         t.Field("radius", &CapsuleCollider::radius)
             .Field("height", &CapsuleCollider::height)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -41,9 +42,11 @@ bool ChainChanged(const Transform& transform, const std::vector<ChainLevel>& cac
             reparented = true;
             return true;
         }
+        // Bitwise, so that a NaN that game code wrote counts as unchanged once it has been read.
         const ChainLevel& c = cache[i];
-        if (c.position != level->LocalPosition() || c.rotation != level->LocalRotation() ||
-            c.scale != level->LocalScale())
+        if (std::memcmp(&c.position, &level->LocalPosition(), sizeof(Vector3)) != 0 ||
+            std::memcmp(&c.rotation, &level->LocalRotation(), sizeof(Quaternion)) != 0 ||
+            std::memcmp(&c.scale, &level->LocalScale(), sizeof(Vector3)) != 0)
             changed = true;
     }
     if (i != cache.size()) reparented = true;
@@ -60,8 +63,7 @@ namespace {
 
 ShapeKey KeyOf(const Collider& c) {
     ShapeKey key;
-    key.kind = static_cast<int>(c.Shape());
-    key.dimensions = c.ScaledDimensions(Vector3(1.0f, 1.0f, 1.0f));
+    key.dimensions = c.DeclaredDimensions();
     key.center = c.center;
     key.trigger = c.isTrigger;
     return key;
@@ -434,7 +436,7 @@ void PhysicsWorld::Impl::Sync() {
             body.gravity = rb.useGravity;
             ApplyGravity(body);
         }
-        if (body.solids.empty() && body.body && body.layerBits != (1u << rb.GetSceneObject().Layer())) {
+        if (body.solids.empty() && body.body && body.layerBits != (1u << body.sceneObject->Layer())) {
             body.needsRebuild = true;
             topologyDirty = true;
         }
@@ -444,11 +446,11 @@ void PhysicsWorld::Impl::Sync() {
         ColliderSlot& slot = *owned;
         const Collider& c = *slot.collider;
         bool reparented = false;
-        if (ChainChanged(c.GetTransform(), slot.chain, reparented)) {
+        if (ChainChanged(*slot.transform, slot.chain, reparented)) {
             slot.poseDirty = true;
-            if (reparented || c.GetTransform().LossyScale() != slot.scale) slot.needsRefresh = true;
+            if (reparented || slot.transform->LossyScale() != slot.scale) slot.needsRefresh = true;
         }
-        if (physics_detail::KeyOf(c) != slot.key || c.GetSceneObject().Layer() != slot.layer) slot.needsRefresh = true;
+        if (physics_detail::KeyOf(c) != slot.key || slot.sceneObject->Layer() != slot.layer) slot.needsRefresh = true;
         if (slot.needsRefresh) topologyDirty = true;
     }
     if (topologyDirty) RefreshTopology();
@@ -458,7 +460,7 @@ void PhysicsWorld::Impl::Sync() {
         BodySlot& body = *owned;
         if (!body.inWorld) continue;
         bool reparented = false;
-        const Transform& t = body.rigidbody->GetTransform();
+        const Transform& t = *body.transform;
         if (!ChainChanged(t, body.chain, reparented)) continue;
         const btTransform pose = physics_detail::PoseOf(t);
         body.body->setWorldTransform(pose);
@@ -654,6 +656,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.slot_) return;
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
+    slot->transform = &collider.GetTransform();
+    slot->sceneObject = &collider.GetSceneObject();
     slot->serial = impl_->nextSerial++;
     collider.slot_ = slot.get();
     collider.physics_ = this;
@@ -680,6 +684,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.slot_) return;
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
+    slot->transform = &rb.GetTransform();
+    slot->sceneObject = &rb.GetSceneObject();
     slot->serial = impl_->nextSerial++;
     slot->mass = std::max(rb.mass, physics_detail::kMinMass);
     slot->kinematic = rb.isKinematic;

@@ -23,6 +23,7 @@
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+class SceneObject;
 class Transform;
 }
 
@@ -57,8 +58,7 @@ void CaptureChain(const Transform& transform, std::vector<ChainLevel>& cache);
 
 // The shape-defining values of a collider; a difference means the Bullet shape is rebuilt.
 struct ShapeKey {
-    int kind = -1;
-    Vector3 dimensions{};
+    Vector3 dimensions{};  // Collider::DeclaredDimensions
     Vector3 center{};
     bool trigger = false;
 
@@ -71,6 +71,8 @@ struct BodySlot;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept for the per-query sync
+    const SceneObject* sceneObject = nullptr;
     std::uint64_t serial = 0;  // registration order, for deterministic contact and overlap order
     std::vector<ChainLevel> chain;
     ShapeKey key;
@@ -90,6 +92,8 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+    const SceneObject* sceneObject = nullptr;
     std::uint64_t serial = 0;
     std::vector<ChainLevel> chain;
     std::unique_ptr<btCompoundShape> compound;

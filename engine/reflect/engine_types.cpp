@@ -1,6 +1,9 @@
 #include "engine/audio/audio_types.h"
+#include "engine/bt/behavior_tree.h"
 #include "engine/content/data_asset.h"
 #include "engine/content/template.h"
+#include "engine/graph/graph_owner.h"
+#include "engine/physics/physics_registration.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -27,6 +30,9 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Register<Template>("engine.Template");
     RegisterUiTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterGraphTypes(registry);
+    RegisterBehaviorTreeTypes(registry);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
+#include "tests/engine/graph/trigger_contact.h"
 
 namespace {
 
@@ -285,6 +286,17 @@ TEST_F(BehaviorTreeTest, ContactsReachOnlyRunningTasks) {
     g_log.clear();
     tree.NotifyTriggerEnter(wall);
     EXPECT_EQ(g_log, (std::vector<std::string>{"sensor.trigger wall"}));
+}
+
+TEST_F(BehaviorTreeTest, PhysicsTriggerContactsOfTheObjectReachTheRunningSensor) {
+    BehaviorTree& tree =
+        MakeTree(R"({"root": {"task": "test.bt.Probe", "params": {"id": "sensor", "ticks": 100}}})", "zone");
+    engine::SceneObject& mover = scripting_test::AddTriggerAndMover(world, tree.GetSceneObject());
+    world.Step();
+    g_log.clear();
+    scripting_test::MoveInto(mover, tree.GetSceneObject());
+    world.Step();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "sensor.trigger mover"), 1);
 }
 
 TEST_F(BehaviorTreeTest, TreesAreFoundOnSelfParentsOrChildren) {

@@ -183,3 +183,27 @@ TEST(Event, PlainFunctionsAndCapturelessLambdasAreBothListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SelfDestroying : engine::Lifetime {
+    std::unique_ptr<engine::Event<int>>* holder = nullptr;
+    void On(int) { holder->reset(); }
+};
+
+TEST(Event, ListenerThatDestroysTheEventMidDispatchIsSafe) {
+    auto event = std::make_unique<engine::Event<int>>();
+    SelfDestroying killer;
+    killer.holder = &event;
+    auto dead = std::make_unique<SelfDestroying>();
+    event->AddListener(dead.get(), &SelfDestroying::On);
+    dead.reset();  // a dead owner makes the dispatch want to prune afterwards
+    event->AddListener(&killer, &SelfDestroying::On);
+    int after = 0;
+    event->AddListener([&](int) { ++after; });
+    event->Invoke(1);
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(after, 1);  // the dispatch finished over its snapshot
+}
+
+}  // namespace

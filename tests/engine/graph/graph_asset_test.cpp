@@ -8,13 +8,14 @@
 #include "engine/content/data_asset.h"
 #include "engine/content/reference_codec.h"
 #include "engine/graph/builtin_tasks.h"
+#include "engine/graph/common/script_source.h"
 #include "engine/graph/graph_asset.h"
 #include "engine/graph/graph_owner.h"
-#include "engine/graph/script_source.h"
 #include "engine/reflect/method.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
+#include "tests/engine/graph/trigger_contact.h"
 
 namespace {
 
@@ -34,9 +35,16 @@ protected:
     void OnStop() override { ++stops; }
 };
 
+// Holds once something entered the owner's trigger while it was enabled.
+class EnteredCondition : public engine::ConditionTask {
+protected:
+    void OnTriggerEnter(engine::SceneObject&) override { RaiseTrue(); }
+};
+
 void RegisterTasks() {
     engine::RegisterBuiltinGraphTasks(engine::GraphTaskRegistry::Global());
     engine::GraphTaskRegistry::Global().Register<CountingAction>("test.graph.Counting");
+    engine::GraphTaskRegistry::Global().Register<EnteredCondition>("test.graph.Entered");
 }
 
 std::shared_ptr<const GraphAsset> Load(const std::string& json) {
@@ -217,6 +225,19 @@ TEST_F(GraphOwnerTest, OwnerIsRegisteredForContentAndTakesEventsByName) {
     EXPECT_TRUE(engine::CallMethod(owner, "SendEvent", engine::MethodArg::String("GO")));
     world.Step();
     EXPECT_EQ(owner.CurrentStateName(), "Play");
+}
+
+TEST_F(GraphOwnerTest, PhysicsTriggerContactsReachTheCurrentStatesConditions) {
+    GraphOwner& owner = MakeOwner(Load(R"({"states": [
+        {"name": "Waiting",
+         "transitions": [{"to": "Entered", "conditions": [{"task": "test.graph.Entered"}]}]},
+        {"name": "Entered"}]})"));
+    engine::SceneObject& mover = scripting_test::AddTriggerAndMover(world, owner.GetSceneObject());
+    world.StepFrames(2);
+    EXPECT_EQ(owner.CurrentStateName(), "Waiting");
+    scripting_test::MoveInto(mover, owner.GetSceneObject());
+    world.Step();  // the contact comes in the fixed step, before Update ticks the graph
+    EXPECT_EQ(owner.CurrentStateName(), "Entered");
 }
 
 // ---- refusals at load ------------------------------------------------------------------------

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/graph/blackboard.h"
-#include "engine/graph/variable.h"
+#include "engine/graph/common/blackboard.h"
+#include "engine/graph/common/variable.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"

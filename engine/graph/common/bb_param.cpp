@@ -1,4 +1,4 @@
-#include "engine/graph/bb_param.h"
+#include "engine/graph/common/bb_param.h"
 
 #include "engine/io/json_codec.h"
 

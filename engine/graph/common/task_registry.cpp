@@ -1,4 +1,4 @@
-#include "engine/graph/task_registry.h"
+#include "engine/graph/common/task_registry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/graph/script_source.h"
+#include "engine/graph/common/script_source.h"
 
 #include <utility>
 

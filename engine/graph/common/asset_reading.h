@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "engine/content/reference_codec.h"
-#include "engine/graph/blackboard.h"
-#include "engine/graph/task_registry.h"
+#include "engine/graph/common/blackboard.h"
+#include "engine/graph/common/task_registry.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/lifetime.h"
 #include "engine/core/object.h"
-#include "engine/graph/variable.h"
+#include "engine/graph/common/variable.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/graph/blackboard.h"
+#include "engine/graph/common/blackboard.h"
 
 #include <utility>
 

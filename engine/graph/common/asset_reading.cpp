@@ -1,4 +1,4 @@
-#include "engine/graph/asset_reading.h"
+#include "engine/graph/common/asset_reading.h"
 
 #include "engine/content/data_asset.h"
 #include "engine/content/template.h"

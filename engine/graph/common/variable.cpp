@@ -1,4 +1,4 @@
-#include "engine/graph/variable.h"
+#include "engine/graph/common/variable.h"
 
 #include <array>
 #include <utility>

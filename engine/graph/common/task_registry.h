@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/graph/bb_param.h"
-#include "engine/graph/blackboard.h"
+#include "engine/graph/common/bb_param.h"
+#include "engine/graph/common/blackboard.h"
 #include "engine/io/json_codec.h"
 
 namespace engine {
