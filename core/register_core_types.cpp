@@ -3,6 +3,7 @@
 #include "core/audio/audio_mixer_manager.h"
 #include "core/levels/level_data.h"
 #include "core/settings/preference_components.h"
+#include "core/utils/contact_utilities.h"
 #include "core/utils/device_setup.h"
 #include "core/utils/event_relays.h"
 #include "core/utils/restart_behavior_tree_on_spawn.h"
@@ -51,6 +52,8 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SpawnTemplateOnSpawn, Component>("Zorbel.Utils.SpawnTemplateOnSpawn");
     registry.Register<Utils::SpawnTemplateOnDestroy, Component>("Zorbel.Utils.SpawnTemplateOnDestroy");
     registry.Register<Utils::RestartBehaviorTreeOnSpawn, Component>("Zorbel.Utils.RestartBehaviorTreeOnSpawn");
+    registry.Register<Utils::DespawnOnCollision, Component>("Zorbel.Utils.DespawnOnCollision");
+    registry.Register<Utils::EventOnContact, Component>("Zorbel.Utils.EventOnContact");
     registry.Register<Utils::ForceOrientationToLandscape, Component>("Zorbel.Utils.ForceOrientationToLandscape");
     registry.Register<Utils::SetOrientationOnStart, Component>("Zorbel.Utils.SetOrientationOnStart");
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");

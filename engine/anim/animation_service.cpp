@@ -46,8 +46,13 @@ void AnimationService::OnPhase(Phase phase) {
     const Clock& clock = world_.GetClock();
     const float scaled = clock.deltaTime;
     const float unscaled = clock.unscaledDeltaTime;
+    // At time scale 0 scaled animators are frozen: no time, no transitions, no callbacks.
+    const bool paused = clock.timeScale <= 0.0f;
     AdvanceAll(animators_, [&](Animator& a) {
-        a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+        if (a.updateMode == AnimatorUpdateMode::UnscaledTime)
+            a.Advance(unscaled);
+        else if (!paused)
+            a.Advance(scaled);
     });
     AdvanceAll(animations_, [&](Animation& a) { a.Advance(scaled); });
     AdvanceAll(particles_, [&](ParticleSystem& p) { p.Advance(p.useUnscaledTime ? unscaled : scaled); });

@@ -73,17 +73,17 @@ void Animator::Build(const AnimatorController* c) {
     TypeRegistry& registry = TypeRegistry::Global();
     for (const AnimatorState& s : runs_->states) {
         firstBehaviour_.push_back(behaviours_.size());
-        for (const StateBehaviourSpec& spec : s.behaviours) {
+        for (const StoredBehaviour& stored : s.behaviours) {
             std::string error;
-            std::unique_ptr<StateMachineBehaviour> made = registry.Create<StateMachineBehaviour>(spec.type, &error);
-            const RegisteredType* type = registry.Find(spec.type);
+            std::unique_ptr<StateMachineBehaviour> made = registry.Create<StateMachineBehaviour>(stored.type, &error);
+            const RegisteredType* type = registry.Find(stored.type);
             if (made && type) {
                 JsonReadContext context;
-                if (!registry.ReadFields(*type, spec.fields, type->fromObject(made.get()), context)) error = context.error;
+                if (!registry.ReadFields(*type, stored.fields, type->fromObject(made.get()), context)) error = context.error;
             }
             if (!made || !error.empty()) {
                 LogError("Animator on '{}': the behaviour '{}' of state '{}' cannot be made: {}", GetSceneObject().Name(),
-                         spec.type, s.name, error);
+                         stored.type, s.name, error);
                 continue;
             }
             behaviours_.push_back(std::move(made));

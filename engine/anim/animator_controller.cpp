@@ -128,7 +128,7 @@ bool JsonCodec<AnimationEventArg>::Write(const AnimationEventArg& value, Ordered
     return context.Fail("has an unknown argument kind");
 }
 
-bool JsonCodec<StateBehaviourSpec>::Read(const Json& in, StateBehaviourSpec& value, JsonReadContext& context) {
+bool JsonCodec<StoredBehaviour>::Read(const Json& in, StoredBehaviour& value, JsonReadContext& context) {
     if (!in.is_object() || !in.contains("type") || !in["type"].is_string())
         return context.Fail("expected a state behaviour {\"type\": name, \"fields\": {...}}, found " + DescribeJson(in));
     value.type = in["type"].get<std::string>();
@@ -140,7 +140,7 @@ bool JsonCodec<StateBehaviourSpec>::Read(const Json& in, StateBehaviourSpec& val
     return true;
 }
 
-bool JsonCodec<StateBehaviourSpec>::Write(const StateBehaviourSpec& value, OrderedJson& out, JsonWriteContext&) {
+bool JsonCodec<StoredBehaviour>::Write(const StoredBehaviour& value, OrderedJson& out, JsonWriteContext&) {
     out = OrderedJson::object();
     out["type"] = value.type;
     out["fields"] = OrderedJson::parse(value.fields.dump());
@@ -210,7 +210,7 @@ bool AnimatorController::Resolve(std::string& error) {
         }
         std::stable_sort(s.events.begin(), s.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-        for (const StateBehaviourSpec& b : s.behaviours)
+        for (const StoredBehaviour& b : s.behaviours)
             if (!TypeRegistry::Global().Find(b.type))
                 return fail(where + " uses the unregistered state behaviour '" + b.type + "'");
         for (std::size_t i = 0; i < s.transitions.size(); ++i)

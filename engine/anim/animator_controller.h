@@ -45,7 +45,7 @@ struct AnimationEventArg {
 };
 
 // A state behaviour as the controller stores it: a registered type and its designer fields.
-struct StateBehaviourSpec {
+struct StoredBehaviour {
     std::string type;
     Json fields = Json::object();
 };
@@ -67,9 +67,9 @@ struct JsonCodec<AnimationEventArg> {
     static bool Write(const AnimationEventArg& value, OrderedJson& out, JsonWriteContext& context);
 };
 template <>
-struct JsonCodec<StateBehaviourSpec> {
-    static bool Read(const Json& in, StateBehaviourSpec& value, JsonReadContext& context);
-    static bool Write(const StateBehaviourSpec& value, OrderedJson& out, JsonWriteContext& context);
+struct JsonCodec<StoredBehaviour> {
+    static bool Read(const Json& in, StoredBehaviour& value, JsonReadContext& context);
+    static bool Write(const StoredBehaviour& value, OrderedJson& out, JsonWriteContext& context);
 };
 
 struct AnimatorParameter {
@@ -138,7 +138,7 @@ struct AnimatorState {
     bool loop = false;
     float speed = 1.0f;
     std::vector<AnimationEvent> events;  // sorted by time once resolved
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StoredBehaviour> behaviours;
     std::vector<AnimatorTransition> transitions;
 
     static void Reflect(TypeBuilder<AnimatorState>& t) {

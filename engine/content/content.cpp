@@ -106,6 +106,27 @@ void Content::AddFile(std::string path, std::string text) {
     files_[std::move(path)] = std::move(text);
 }
 
+void Content::RemoveFile(std::string_view path, bool unloadLoaded) {
+    auto it = files_.find(path);
+    if (it == files_.end()) return;
+    const std::string file = it->first;
+    files_.erase(it);
+    failed_.erase(file);
+    if (file.starts_with("assets/") && EndsWith(file, kAssetSuffix)) {
+        guidIndexBuilt_ = false;
+        const std::string key = AssetPathOfFile(file);
+        if (unloadLoaded) assets_.erase(key);
+        // A guid of a file that is gone no longer leads anywhere (a kept asset stays found by path).
+        if (!assets_.contains(key))
+            std::erase_if(guidToPath_, [&](const auto& entry) { return entry.second == key; });
+    } else if (unloadLoaded && file.starts_with("templates/") && EndsWith(file, kTemplateSuffix)) {
+        std::string_view key(file);
+        key.remove_prefix(std::string_view("templates/").size());
+        key.remove_suffix(kTemplateSuffix.size());
+        if (auto t = templates_.find(key); t != templates_.end()) templates_.erase(t);
+    }
+}
+
 bool Content::HasFile(std::string_view path) const {
     if (files_.contains(path)) return true;
     if (root_.empty() || !Files::IsSafeRelativePath(path)) return false;

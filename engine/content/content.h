@@ -45,6 +45,9 @@ class Content final : public WorldService {
 
     // In-memory files, found before the folder's. Replacing a file lets a failed one be tried again.
     void AddFile(std::string path, std::string text);
+    // Forgets an in-memory file (a bundle's, once it is unloaded). With `unloadLoaded` the asset or
+    // template loaded from it goes too (handles to it read empty); otherwise that stays loaded.
+    void RemoveFile(std::string_view path, bool unloadLoaded);
     bool HasFile(std::string_view path) const;
     // The text of a file (bounded in size); false with the reason otherwise.
     bool ReadFile(std::string_view path, std::string& text, std::string& error) const;

@@ -171,6 +171,18 @@ TEST_F(CollisionTest, AFallingBodyEntersThenStaysOnTheFloorWithContactsFacingIt)
     EXPECT_EQ(Take(), (Log{"floor:CollisionExit(ball)", "shell:CollisionExit(floor)", "ball:CollisionExit(floor)"}));
 }
 
+TEST_F(CollisionTest, AFloorTurnedIntoATriggerSwitchesTheContactKindAndLetsTheBallThrough) {
+    for (int i = 0; i < 50 && log.empty(); ++i) world.Step();
+    world.Step();
+    Take();
+    floor->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    world.Step();
+    EXPECT_EQ(Take(), (Log{"floor:CollisionExit(ball)", "shell:CollisionExit(floor)", "ball:CollisionExit(floor)",
+                           "floor:TriggerEnter(shell)", "shell:TriggerEnter(floor)", "ball:TriggerEnter(floor)"}));
+    world.StepFrames(30);
+    EXPECT_LT(ball->GetTransform().Position().y, -0.5f);
+}
+
 TEST_F(CollisionTest, IgnoredLayersPassThroughEachOtherSilently) {
     floor->SetLayer(9);
     ball->SetLayer(8);

@@ -115,6 +115,15 @@ TEST_F(PhysicsQueryTest, QueriesSeeWhereGameCodeMovedObjectsWithoutAStep) {
 
     crate.SetActive(false);
     EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
+
+    // A collider below a body moves inside the body's shape.
+    engine::SceneObject& enemy = Enemy("enemy", Vector3(0, 0, 10));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    enemy.GetTransform().GetChild(0)->SetLocalPosition(Vector3(0, 0, -3));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+    EXPECT_EQ(hit.GetSceneObject(), &enemy);
 }
 
 TEST_F(PhysicsQueryTest, CastsIgnoreTheCollidersTheyStartInside) {
