@@ -22,6 +22,7 @@
 #include "engine/device/device.h"
 #include "engine/device/device_profile.h"
 #include "engine/graph/common/script_source.h"
+#include "engine/plugins/plugin_profile.h"
 #include "gameplay/register_gameplay_types.h"
 #include "engine/content/content.h"
 #include "engine/content/object_tree.h"
@@ -75,6 +76,15 @@ bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
             return false;
         }
         engine::Device::Get(world).ApplyProfile(profile);
+        // The same file's "plugins" object configures the simulated plug-ins.
+        std::string text;
+        engine::Json document;
+        if (engine::Files::ReadAllText(profilePath, text, error) != engine::ReadResult::Ok ||
+            !engine::TryParseJson(text, document, error) ||
+            !engine::TryApplyPluginProfile(world, document.value("plugins", engine::Json()), error)) {
+            engine::LogError("zorbel: the plug-in part of '{}' cannot be read: {}", profilePath.string(), error);
+            return false;
+        }
     }
     return true;
 }

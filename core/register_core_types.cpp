@@ -3,9 +3,11 @@
 #include "core/audio/audio_mixer_manager.h"
 #include "core/levels/level_data.h"
 #include "core/settings/preference_components.h"
+#include "core/utils/button_tester.h"
 #include "core/utils/contact_utilities.h"
 #include "core/utils/device_setup.h"
 #include "core/utils/event_relays.h"
+#include "core/utils/particle_utilities.h"
 #include "core/utils/restart_behavior_tree_on_spawn.h"
 #include "core/utils/scene_utilities.h"
 #include "engine/reflect/type_registry.h"
@@ -54,6 +56,9 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::RestartBehaviorTreeOnSpawn, Component>("Zorbel.Utils.RestartBehaviorTreeOnSpawn");
     registry.Register<Utils::DespawnOnCollision, Component>("Zorbel.Utils.DespawnOnCollision");
     registry.Register<Utils::EventOnContact, Component>("Zorbel.Utils.EventOnContact");
+    registry.Register<Utils::DespawnParticles, Component>("Zorbel.Utils.DespawnParticles");
+    registry.Register<Utils::DestroyParticles, Component>("Zorbel.Utils.DestroyParticles");
+    registry.Register<ButtonTester, Component>("ButtonTester");
     registry.Register<Utils::ForceOrientationToLandscape, Component>("Zorbel.Utils.ForceOrientationToLandscape");
     registry.Register<Utils::SetOrientationOnStart, Component>("Zorbel.Utils.SetOrientationOnStart");
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");

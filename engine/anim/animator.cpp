@@ -191,7 +191,7 @@ AnimatorStateInfo Animator::InfoOf(int state) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const { return InfoOf(state_); }
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const { return InfoOf(state_); }
 
 bool Animator::StillRunning(const Ref<Component>& self, unsigned generation) const {
     return self.IsAlive() && generation_ == generation && IsActiveAndEnabled();

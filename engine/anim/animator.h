@@ -28,7 +28,7 @@ namespace engine {
 
 class AnimationService;
 
-enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 2 };
+enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
 
 class Animator final : public Component {
 public:
@@ -53,7 +53,7 @@ public:
     float GetFloat(std::string_view name) const;
 
     // The current state (an empty name before the first frame after enabling).
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
 
     // This animator's instance of a behaviour type on any state; null when there is none.
     template <class T>

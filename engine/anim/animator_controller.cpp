@@ -18,9 +18,9 @@ struct NamedValue {
     int value;
 };
 
-constexpr NamedValue kParameterTypes[] = {{"float", 1}, {"int", 3}, {"bool", 4}, {"trigger", 9}};
-constexpr NamedValue kConditionModes[] = {{"if", 1},   {"ifNot", 2},  {"greater", 3},
-                                          {"less", 4}, {"equals", 6}, {"notEqual", 7}};
+constexpr NamedValue kParameterTypes[] = {{"bool", 0}, {"trigger", 1}, {"int", 2}, {"float", 3}};
+constexpr NamedValue kConditionModes[] = {{"if", 0},   {"ifNot", 1},  {"greater", 2},
+                                          {"less", 3}, {"equals", 4}, {"notEqual", 5}};
 
 // A stored enumeration: its name, or its number.
 template <class E, std::size_t N>

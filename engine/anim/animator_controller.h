@@ -4,7 +4,7 @@
 // TryFromJson. Its fields:
 //
 //   {
-//     "parameters": [{"name": "Prismex", "type": "trigger"}, {"name": "Speed", "type": "float",
+//     "parameters": [{"name": "Hit", "type": "trigger"}, {"name": "Speed", "type": "float",
 //                     "defaultFloat": 1}, {"name": "Level", "type": "int"}, {"name": "On", "type": "bool"}],
 //     "defaultState": "Idle",                      (the first state when empty)
 //     "states": [{
@@ -14,13 +14,13 @@
 //       "transitions": [{"destination": "Run", "conditions": [{"parameter": "Speed", "mode": "greater",
 //                        "threshold": 0.5}], "hasExitTime": false, "exitTime": 1.0}]
 //     }],
-//     "anyStateTransitions": [{"destination": "Hit", "conditions": [{"parameter": "Prismex", "mode": "if"}],
+//     "anyStateTransitions": [{"destination": "Hurt", "conditions": [{"parameter": "Hit", "mode": "if"}],
 //                              "canTransitionToSelf": false}]
 //   }
 //
-// Parameter types: "bool", "trigger", "int", "float" (or their numbers 4, 9, 3, 1). Condition modes:
+// Parameter types: "bool", "trigger", "int", "float" (or their numbers 0 to 3). Condition modes:
 // "if" and "ifNot" (bools and triggers), "greater" and "less" (ints and floats), "equals" and
-// "notEqual" (ints) (or 1, 2, 3, 4, 6, 7). An event argument is absent (none), a string, an integer,
+// "notEqual" (ints) (or their numbers 0 to 5). An event argument is absent (none), a string, an integer,
 // a float, a bool or a reference ({"asset": ...}, {"template": ...}, or {"object": null}).
 // Transitions are instant; a transition needs a condition or an exit time; with an exit time it
 // fires once the state's normalized time reaches it (in each loop, for a looping state below 1).
@@ -36,8 +36,8 @@
 
 namespace engine {
 
-enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
-enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+enum class AnimatorParameterType { Bool = 0, Trigger = 1, Int = 2, Float = 3 };
+enum class AnimatorConditionMode { If = 0, IfNot = 1, Greater = 2, Less = 3, Equals = 4, NotEqual = 5 };
 
 // The argument a clip event passes (see the header comment for its stored forms).
 struct AnimationEventArg {

@@ -51,8 +51,6 @@ Collider::WorldShape Collider::GetWorldShape() const {
     return WorldShape{t.TransformPoint(center), t.Rotation(), t.LossyScale()};
 }
 
-Vector3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
-
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
         const SceneObject& o = t->GetSceneObject();

@@ -35,8 +35,6 @@ public:
     Bounds GetBounds() const;
     // The nearest active rigid body on this object or above it.
     Rigidbody* AttachedRigidbody() const;
-    // The shape's centre in world space.
-    Vector3 WorldCenter() const;
     // Whether a world point lies inside the shape (or on its surface).
     bool ContainsPoint(const Vector3& worldPoint) const;
 

@@ -26,38 +26,38 @@ public:
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfiniteDistance,
                         std::uint32_t mask = kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggers triggers = QueryTriggers::UseSetting);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = kInfiniteDistance, std::uint32_t mask = kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggers triggers = QueryTriggers::UseSetting);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
                         std::uint32_t mask = kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggers triggers = QueryTriggers::UseSetting);
 
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = kInfiniteDistance, std::uint32_t mask = kDefaultRaycastLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                           QueryTriggers triggers = QueryTriggers::UseSetting);
     static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                   std::span<RaycastHit> results, float maxDistance = kInfiniteDistance,
                                   std::uint32_t mask = kDefaultRaycastLayers,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                  QueryTriggers triggers = QueryTriggers::UseSetting);
     static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                  float maxDistance = kInfiniteDistance,
                                                  std::uint32_t mask = kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                                 QueryTriggers triggers = QueryTriggers::UseSetting);
 
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, std::uint32_t mask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                                QueryTriggers triggers = QueryTriggers::UseSetting);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                      std::uint32_t mask = kAllLayers,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                     QueryTriggers triggers = QueryTriggers::UseSetting);
 
     static Vector3 Gravity();
     static void SetGravity(const Vector3& gravity);
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    static bool GetIgnoreLayerCollision(int a, int b);
+    static void SetLayersCollide(int a, int b, bool collide);
+    static bool LayersCollide(int a, int b);
     static void SyncTransforms();
 
 private:
@@ -65,9 +65,9 @@ private:
 };
 
 // Layer names and masks from the project settings of the current world's content.
-class LayerMask {
+class Layers {
 public:
-    LayerMask() = delete;
+    Layers() = delete;
 
     // The layer with this name, or -1.
     static int NameToLayer(std::string_view name);

@@ -78,9 +78,9 @@ void PhysicsWorld::Impl::ForEachCollider(const btCollisionObject& candidate, F&&
     }
 }
 
-bool PhysicsWorld::Impl::HitTriggers(QueryTriggerInteraction triggers) const {
-    return triggers == QueryTriggerInteraction::UseGlobal ? settings.queriesHitTriggers
-                                                          : triggers == QueryTriggerInteraction::Collide;
+bool PhysicsWorld::Impl::HitTriggers(QueryTriggers triggers) const {
+    return triggers == QueryTriggers::UseSetting ? settings.queriesHitTriggers
+                                                          : triggers == QueryTriggers::Hit;
 }
 
 bool PhysicsWorld::Impl::PassesQuery(const ColliderSlot& slot, std::uint32_t mask, bool hitTriggers) const {
@@ -148,7 +148,7 @@ void PhysicsWorld::Impl::Overlap(const Vector3& position, float radius, std::uin
 // ---- PhysicsWorld queries ------------------------------------------------------------------------
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           std::uint32_t mask, QueryTriggerInteraction triggers) {
+                           std::uint32_t mask, QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Cast(origin, 0.0f, direction, maxDistance, mask, m.HitTriggers(triggers), true);
     if (m.hits.empty()) return false;
@@ -157,7 +157,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
-                              float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers) {
+                              float maxDistance, std::uint32_t mask, QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Cast(origin, radius, direction, maxDistance, mask, m.HitTriggers(triggers), true);
     if (m.hits.empty()) return false;
@@ -167,7 +167,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 
 int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                      std::span<RaycastHit> results, float maxDistance, std::uint32_t mask,
-                                     QueryTriggerInteraction triggers) {
+                                     QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Cast(origin, radius, direction, maxDistance, mask, m.HitTriggers(triggers), false);
     const std::size_t count = std::min(results.size(), m.hits.size());
@@ -177,14 +177,14 @@ int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const 
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                     float maxDistance, std::uint32_t mask,
-                                                    QueryTriggerInteraction triggers) {
+                                                    QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Cast(origin, radius, direction, maxDistance, mask, m.HitTriggers(triggers), false);
     return m.hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::uint32_t mask,
-                                                   QueryTriggerInteraction triggers) {
+                                                   QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Overlap(position, radius, mask, m.HitTriggers(triggers));
     std::vector<Collider*> out;
@@ -194,7 +194,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, floa
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
-                                        std::uint32_t mask, QueryTriggerInteraction triggers) {
+                                        std::uint32_t mask, QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Overlap(position, radius, mask, m.HitTriggers(triggers));
     const std::size_t count = std::min(results.size(), m.overlaps.size());

@@ -22,8 +22,8 @@ inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
-// Whether a query reports trigger colliders; UseGlobal follows the physics settings.
-enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+// Whether a query reports trigger colliders; UseSetting follows the physics settings.
+enum class QueryTriggers { UseSetting = 0, Ignore = 1, Hit = 2 };
 
 // A half-line from an origin along a direction (kept unit length; a zero direction stays zero).
 struct Ray {

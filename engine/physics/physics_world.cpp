@@ -152,9 +152,6 @@ PhysicsWorld::Impl::~Impl() {
     dynamics.reset();
 }
 
-ColliderSlot* PhysicsWorld::Impl::SlotOf(const Collider& c) const { return c.slot_; }
-BodySlot* PhysicsWorld::Impl::SlotOf(const Rigidbody& r) const { return r.slot_; }
-
 // ---- Impl: classification ----------------------------------------------------------------------
 
 ColliderSlot* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* object, int childIndex) const {
@@ -602,23 +599,23 @@ void PhysicsWorld::SetLayerCollisionMatrix(const CollisionMatrix& matrix) {
         }
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
-        LogError("IgnoreLayerCollision: layers must be 0 to 31, got {} and {}", a, b);
+        LogError("SetLayersCollide: layers must be 0 to 31, got {} and {}", a, b);
         return;
     }
-    if (ignore) {
-        impl_->matrix[a] &= ~(1u << b);
-        impl_->matrix[b] &= ~(1u << a);
-    } else {
+    if (collide) {
         impl_->matrix[a] |= 1u << b;
         impl_->matrix[b] |= 1u << a;
+    } else {
+        impl_->matrix[a] &= ~(1u << b);
+        impl_->matrix[b] &= ~(1u << a);
     }
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+bool PhysicsWorld::LayersCollide(int a, int b) const {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
-    return ((impl_->matrix[a] >> b) & 1u) == 0;
+    return ((impl_->matrix[a] >> b) & 1u) != 0;
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }

@@ -8,8 +8,13 @@
 // - In the fixed step (service phase FixedStep, after FixedUpdate) it applies the gathered forces,
 //   steps Bullet once by the fixed delta, writes the poses of dynamic bodies back to their
 //   transforms, then works out which collider pairs began, kept or stopped touching and delivers
-//   the callbacks (see contact_listener.h) from those arrays, never from inside Bullet.
-// - Layers filter contacts by the collision matrix, and queries by the mask they are given.
+//   the callbacks (see contact_listener.h) from those arrays, never from inside Bullet. Bullet finds
+//   contacts before it moves the bodies, so a pair touches in the step after the one that brought
+//   it together; colliders closer than the contact offset of the settings count as touching.
+// - Layers filter contacts by the collision matrix, and queries by the mask they are given. The
+//   push between two bodies follows the layers of all their colliders together; the callbacks
+//   follow each collider's own layer.
+// - Queries ask Bullet's broad phase for candidates and then test the exact shapes.
 //
 // Game code reaches it through the static `Physics` calls (physics.h).
 
@@ -57,30 +62,30 @@ public:
     // Bit b of row a: layers a and b collide. Rows are kept symmetric.
     const CollisionMatrix& LayerCollisionMatrix() const;
     void SetLayerCollisionMatrix(const CollisionMatrix& matrix);
-    void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    bool GetIgnoreLayerCollision(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
 
     // ---- queries -------------------------------------------------------------------------------
     // Each query sees the colliders on the layers of `mask`, triggers as `triggers` says. A cast
     // ignores the colliders it starts inside or overlapping. An infinite distance casts as far as
     // the physics world reaches.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                 std::uint32_t mask, QueryTriggerInteraction triggers);
+                 std::uint32_t mask, QueryTriggers triggers);
     // The nearest hit of a sphere moved from origin along direction.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
-                    float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers);
+                    float maxDistance, std::uint32_t mask, QueryTriggers triggers);
     // Every hit of the cast, nearest first, one per collider; at most results.size() are written
     // and their number is returned.
     int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                            std::span<RaycastHit> results, float maxDistance, std::uint32_t mask,
-                           QueryTriggerInteraction triggers);
+                           QueryTriggers triggers);
     std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                          float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers);
+                                          float maxDistance, std::uint32_t mask, QueryTriggers triggers);
     // The colliders touching or inside the sphere, in the order they were registered.
     std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, std::uint32_t mask,
-                                         QueryTriggerInteraction triggers);
+                                         QueryTriggers triggers);
     int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
-                              std::uint32_t mask, QueryTriggerInteraction triggers);
+                              std::uint32_t mask, QueryTriggers triggers);
 
     // Pushes every transform, layer and field change into Bullet now (queries and steps do it).
     void SyncTransforms();

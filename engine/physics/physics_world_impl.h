@@ -10,6 +10,8 @@
 //   of a rigid body follows the body.
 // - Each Bullet object's user pointer leads back to its slot (user index kColliderObject or
 //   kBodyObject); a compound child is found by the child index Bullet reports.
+// - Mobility decides which pairs Bullet looks at: two static objects never; two solids only when
+//   one is dynamic; a trigger with anything that has a rigid body (kinematic included).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -210,8 +212,6 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::ColliderSlot*> overlaps;
 
     // ---- registration and sync (physics_world.cpp) ----
-    physics_detail::ColliderSlot* SlotOf(const Collider& c) const;
-    physics_detail::BodySlot* SlotOf(const Rigidbody& r) const;
     void Sync();
     void RefreshTopology();
     void RefreshCollider(physics_detail::ColliderSlot& slot);
@@ -244,7 +244,7 @@ struct PhysicsWorld::Impl {
     // Calls `visit` for every collider of a broad phase candidate.
     template <class F>
     void ForEachCollider(const btCollisionObject& candidate, F&& visit) const;
-    bool HitTriggers(QueryTriggerInteraction triggers) const;
+    bool HitTriggers(QueryTriggers triggers) const;
     // Every hit of a ray (radius 0) or sphere cast into `hits`, nearest first, one per collider.
     void Cast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, std::uint32_t mask,
               bool hitTriggers, bool nearestOnly);

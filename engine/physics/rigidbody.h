@@ -18,9 +18,9 @@ struct BodySlot;
 // How AddForce and AddTorque read their vector (stored as these integers).
 enum class ForceMode {
     Force = 0,           // a force in newtons over the fixed step: dv = F / m * dt
-    Impulse = 1,         // an instant impulse: dv = F / m
-    VelocityChange = 2,  // an instant change of velocity, whatever the mass: dv = F
-    Acceleration = 5,    // an acceleration over the fixed step, whatever the mass: dv = F * dt
+    Acceleration = 1,    // an acceleration over the fixed step, whatever the mass: dv = F * dt
+    Impulse = 2,         // an instant impulse: dv = F / m
+    VelocityChange = 3,  // an instant change of velocity, whatever the mass: dv = F
 };
 
 class Rigidbody final : public Component {

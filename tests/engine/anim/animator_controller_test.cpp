@@ -28,7 +28,7 @@ TEST_F(AnimatorControllerTest, ReadsStatesTransitionsEventsAndBehaviours) {
     AnimatorController c;
     std::string error;
     ASSERT_TRUE(AnimatorController::TryFromText(R"({
-      "parameters": [{"name": "Go", "type": "trigger"}, {"name": "N", "type": 3, "defaultInt": 4}],
+      "parameters": [{"name": "Go", "type": "trigger"}, {"name": "N", "type": 2, "defaultInt": 4}],
       "defaultState": "B",
       "states": [
         {"name": "A", "length": 2, "events": [{"time": 1.5, "function": "Late", "arg": "text"},
@@ -106,17 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AnimatorControllerTest, LoadsAsAContentAssetAndResolvesThere) {
     engine::Content& content = engine::Content::Get(world);
     content.AddFile("assets/Anim/Hero.asset.json", R"({"type": "engine.AnimatorController", "fields": {
-        "parameters": [{"name": "Prismex", "type": "trigger"}],
+        "parameters": [{"name": "Jump", "type": "trigger"}],
         "states": [{"name": "Idle", "loop": true,
-                    "transitions": [{"destination": "Transform", "conditions": [{"parameter": "Prismex", "mode": "if"}]}]},
-                   {"name": "Transform", "length": 1.5}]}})");
+                    "transitions": [{"destination": "Leap", "conditions": [{"parameter": "Jump", "mode": "if"}]}]},
+                   {"name": "Leap", "length": 1.5}]}})");
     content.AddFile("assets/Anim/Broken.asset.json", R"({"type": "engine.AnimatorController", "fields": {
         "states": [{"name": "Idle", "transitions": [{"destination": "Gone", "hasExitTime": true}]}]}})");
 
     auto* hero = content.LoadAsset<AnimatorController>("Anim/Hero");
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->IsResolved());
-    EXPECT_EQ(hero->FindState("Transform"), 1);
+    EXPECT_EQ(hero->FindState("Leap"), 1);
 
     auto* broken = content.LoadAsset<AnimatorController>("Anim/Broken");
     ASSERT_NE(broken, nullptr);

@@ -113,7 +113,7 @@ protected:
         world.Step();
         ASSERT_EQ(State(a), "Attack");
     }
-    std::string State(const Animator& a) const { return std::string(a.GetCurrentAnimatorStateInfo().name); }
+    std::string State(const Animator& a) const { return std::string(a.GetCurrentStateInfo().name); }
     static Log Take(Log& log) {
         Log out;
         out.swap(log);
@@ -145,7 +145,7 @@ TEST_F(AnimatorTest, AnExitTimeTransitionWaitsForTheClipToEnd) {
     StartAttack(a);
     world.StepFrames(24);  // 0.48 s into the 0.5 s clip
     EXPECT_EQ(State(a), "Attack");
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo().normalizedTime, 0.96f, 1e-4f);
+    EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.96f, 1e-4f);
     world.StepFrames(2);
     EXPECT_EQ(State(a), "Idle");
 }
@@ -261,8 +261,8 @@ TEST_F(AnimatorTest, AnUnscaledAnimatorAdvancesAtTimeScaleZeroWhileAScaledOneIsF
     world.Step();
     engine::Time::SetTimeScale(0.0f);
     world.StepFrames(10);
-    EXPECT_FLOAT_EQ(scaled.GetCurrentAnimatorStateInfo().normalizedTime, 0.02f);
-    EXPECT_NEAR(unscaled.GetCurrentAnimatorStateInfo().normalizedTime, 0.22f, 1e-4f);
+    EXPECT_FLOAT_EQ(scaled.GetCurrentStateInfo().normalizedTime, 0.02f);
+    EXPECT_NEAR(unscaled.GetCurrentStateInfo().normalizedTime, 0.22f, 1e-4f);
 
     scaled.SetTrigger("Go");
     unscaled.SetTrigger("Go");
@@ -330,7 +330,7 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndMayRefuseTheirOwnState) {
     a.SetTrigger("Hit");
     world.Step();
     EXPECT_EQ(State(a), "Hurt");
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo().normalizedTime, 0.02f / 0.3f, 1e-4f);
+    EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.02f / 0.3f, 1e-4f);
 }
 
 }  // namespace

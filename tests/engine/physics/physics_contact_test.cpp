@@ -187,8 +187,9 @@ TEST_F(CollisionTest, IgnoredLayersPassThroughEachOtherSilently) {
     floor->SetLayer(9);
     ball->SetLayer(8);
     ball->GetTransform().GetChild(0)->GetSceneObject().SetLayer(8);
-    Physics().IgnoreLayerCollision(8, 9);
-    EXPECT_TRUE(Physics().GetIgnoreLayerCollision(9, 8));
+    Physics().SetLayersCollide(8, 9, false);
+    EXPECT_FALSE(Physics().LayersCollide(9, 8));
+    EXPECT_TRUE(Physics().LayersCollide(8, 8));
     world.StepFrames(40);
     EXPECT_TRUE(Take().empty());
     EXPECT_LT(ball->GetTransform().Position().y, -1.0f);

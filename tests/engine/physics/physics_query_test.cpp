@@ -1,5 +1,6 @@
 #include <array>
 
+#include "engine/content/content.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -152,7 +153,7 @@ TEST_F(PhysicsQueryTest, TriggersAreHitAsTheSettingOrTheQuerySays) {
     ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit));
     EXPECT_EQ(hit.GetSceneObject(), &zone);
     ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, 100.0f, engine::kDefaultRaycastLayers,
-                                 engine::QueryTriggerInteraction::Ignore));
+                                 engine::QueryTriggers::Ignore));
     EXPECT_EQ(hit.GetSceneObject(), &wall);
 
     Physics::SetQueriesHitTriggers(false);
@@ -160,7 +161,7 @@ TEST_F(PhysicsQueryTest, TriggersAreHitAsTheSettingOrTheQuerySays) {
     EXPECT_EQ(hit.GetSceneObject(), &wall);
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 3), 0.5f).size(), 0u);
     ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, 100.0f, engine::kDefaultRaycastLayers,
-                                 engine::QueryTriggerInteraction::Collide));
+                                 engine::QueryTriggers::Hit));
     EXPECT_EQ(hit.GetSceneObject(), &zone);
 }
 
@@ -183,6 +184,24 @@ TEST_F(PhysicsQueryTest, OverlapSphereListsTouchingCollidersInRegistrationOrder)
     // Touching at a distance: 3 - 0.5 = 2.5 from the centre.
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0.0f), 2.4f).size(), 2u);
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0.0f), 2.6f).size(), 3u);
+}
+
+TEST_F(PhysicsQueryTest, ProjectSettingsGiveLayerNamesTheMatrixGravityAndTheTriggerSetting) {
+    engine::ProjectSettings project;
+    project.layers[kEnemyLayer] = "Enemy";
+    project.layers[kSceneryLayer] = "Grid";
+    project.SetLayersCollide(kEnemyLayer, kSceneryLayer, false);
+    project.physics.gravity = Vector3(0, -3, 0);
+    project.physics.queriesHitTriggers = false;
+    engine::Content::Get(world).SetSettings(project);
+
+    EXPECT_FALSE(Physics().LayersCollide(kSceneryLayer, kEnemyLayer));
+    EXPECT_TRUE(Physics().LayersCollide(kEnemyLayer, kEnemyLayer));
+    EXPECT_EQ(Physics::Gravity(), Vector3(0, -3, 0));
+    EXPECT_FALSE(Physics::QueriesHitTriggers());
+    EXPECT_EQ(engine::Layers::NameToLayer("Grid"), kSceneryLayer);
+    EXPECT_EQ(engine::Layers::NameToLayer("Nowhere"), -1);
+    EXPECT_EQ(engine::Layers::GetMask({"Grid", "Nowhere", "Enemy"}), (1u << kSceneryLayer) | (1u << kEnemyLayer));
 }
 
 TEST_F(PhysicsQueryTest, ColliderBoundsFollowTheTransform) {

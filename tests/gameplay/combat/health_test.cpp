@@ -9,6 +9,9 @@
 #include "engine/testing/test_world.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/health_reactions.h"
+#include "gameplay/register_gameplay_types.h"
+#include "engine/pool/object_pool.h"
+#include "engine/reflect/type_registry.h"
 
 namespace {
 
@@ -174,6 +177,31 @@ TEST_F(HealthTest, StoredTableRebuildsFirstOccurrenceWinsAndShorterListCounts) {
     stats.OnAfterDeserialize();
     EXPECT_EQ(stats.Table().Size(), 2u);
     EXPECT_EQ(stats.Table().begin()->first, "HEALTH");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HealthPooling, EmptyHealthDespawnsAndTheNextSpawnRefills) {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+    RegisterGameplayTypes(engine::TypeRegistry::Global());
+    engine::testing::TestWorld world;
+    auto& templ = world.CreateObject("enemy", nullptr, false);
+    templ.AddComponent<CharacterStats>().SetStat("HEALTH", std::make_shared<Stat>(50.0f, 0.0f, 50.0f));
+    templ.AddComponent<Health>();
+    templ.AddComponent<Zorbel::Utils::DespawnOnHealthEmpty>();
+    auto& pool = engine::ObjectPool::Get(world);
+    engine::SceneObject* enemy = pool.Spawn(templ, {}, engine::Identity());
+    ASSERT_NE(enemy, nullptr);
+    world.Step();
+    auto* health = enemy->GetComponent<Health>();
+    DamageInfo hit;
+    hit.DamageAmount = 80.0f;
+    health->ApplyDamage(hit);
+    EXPECT_FALSE(pool.IsSpawned(*enemy));
+    EXPECT_EQ(pool.Spawn(templ, {}, engine::Identity()), enemy);
+    EXPECT_FLOAT_EQ(enemy->GetComponent<Health>()->Stat()->Value(), 50.0f);
 }
 
 }  // namespace
