@@ -5,8 +5,7 @@
 namespace engine {
 
 AudioDevice& AudioDevice::Get(World& world) {
-    if (AudioDevice* device = world.GetService<AudioDevice>()) return *device;
-    return world.AddService<AudioDevice>();
+    return world.GetOrAddService<AudioDevice>();
 }
 
 void AudioDevice::Record(AudioRecord record) {

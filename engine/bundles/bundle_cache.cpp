@@ -245,7 +245,11 @@ std::uint32_t BundleDownload::Version() const {
 
 BundleCache::BundleCache(World& world) : world_(world) {}
 
-BundleCache::~BundleCache() = default;
+BundleCache::~BundleCache() {
+    // A check still running finishes here, so that it writes no cache file after the world is gone.
+    for (const auto& download : downloads_)
+        if (download->job.valid()) download->job.wait();
+}
 
 BundleCache& BundleCache::Get(World& world) {
     if (BundleCache* cache = world.GetService<BundleCache>()) return *cache;

@@ -66,8 +66,7 @@ Content::~Content() {
 }
 
 Content& Content::Get(World& world) {
-    if (Content* c = world.GetService<Content>()) return *c;
-    return world.AddService<Content>(world);
+    return world.GetOrAddService<Content>();
 }
 
 bool Content::Open(const std::filesystem::path& root) {

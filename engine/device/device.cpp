@@ -5,8 +5,7 @@ namespace engine {
 Device::Device(const DeviceProfile& profile) { ApplyProfile(profile); }
 
 Device& Device::Get(World& world) {
-    if (Device* device = world.GetService<Device>()) return *device;
-    return world.AddService<Device>();
+    return world.GetOrAddService<Device>();
 }
 
 Device& Device::Current() {

@@ -10,8 +10,7 @@ namespace engine {
 InputSystem::InputSystem() : axes_(DefaultInputAxes()) {}
 
 InputSystem& InputSystem::Get(World& world) {
-    if (InputSystem* input = world.GetService<InputSystem>()) return *input;
-    return world.AddService<InputSystem>();
+    return world.GetOrAddService<InputSystem>();
 }
 
 InputSystem& InputSystem::Current() {

@@ -336,8 +336,7 @@ HttpService::~HttpService() {
 }
 
 HttpService& HttpService::Get(World& world) {
-    if (HttpService* service = world.GetService<HttpService>()) return *service;
-    return world.AddService<HttpService>();
+    return world.GetOrAddService<HttpService>();
 }
 
 std::size_t HttpService::RunningWorkers() {

@@ -5,8 +5,7 @@
 namespace engine {
 
 Analytics& Analytics::Get(World& world) {
-    if (auto* analytics = world.GetService<Analytics>()) return *analytics;
-    return world.AddService<Analytics>();
+    return world.GetOrAddService<Analytics>();
 }
 
 void Analytics::SetContext() {

@@ -9,8 +9,7 @@
 namespace engine {
 
 MoviePlayer& MoviePlayer::Get(World& world) {
-    if (auto* player = world.GetService<MoviePlayer>()) return *player;
-    return world.AddService<MoviePlayer>();
+    return world.GetOrAddService<MoviePlayer>();
 }
 
 bool MoviePlayer::PlayFullScreen(const std::string& path, const Color& background, MovieControlMode control,

@@ -31,8 +31,7 @@ bool AnyComponentHas(const SceneObject& object, const std::string& method) {
 }  // namespace
 
 PluginMessages& PluginMessages::Get(World& world) {
-    if (auto* queue = world.GetService<PluginMessages>()) return *queue;
-    return world.AddService<PluginMessages>(world);
+    return world.GetOrAddService<PluginMessages>();
 }
 
 void PluginMessages::Post(std::string objectName, std::string method, std::string text, PluginDelay delay) {

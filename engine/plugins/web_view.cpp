@@ -50,8 +50,7 @@ std::string EncodeUrl(std::string_view url) {
 // ---- WebViews ---------------------------------------------------------------------------------
 
 WebViews& WebViews::Get(World& world) {
-    if (auto* views = world.GetService<WebViews>()) return *views;
-    return world.AddService<WebViews>();
+    return world.GetOrAddService<WebViews>();
 }
 
 void WebViews::SetPage(std::string url, int status, std::string errorText) {

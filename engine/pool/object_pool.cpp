@@ -12,8 +12,7 @@ constexpr const char* kDespawnedMessage = "OnDespawned";
 }  // namespace
 
 ObjectPool& ObjectPool::Get(World& world) {
-    if (ObjectPool* pool = world.GetService<ObjectPool>()) return *pool;
-    return world.AddService<ObjectPool>(world);
+    return world.GetOrAddService<ObjectPool>();
 }
 
 SceneObject& ObjectPool::Group() {

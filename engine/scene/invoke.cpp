@@ -15,8 +15,7 @@ constexpr int kMostRepeatsPerFrame = 1000;
 }  // namespace
 
 InvokeScheduler& InvokeScheduler::Get(World& world) {
-    if (auto* s = world.GetService<InvokeScheduler>()) return *s;
-    return world.AddService<InvokeScheduler>(world);
+    return world.GetOrAddService<InvokeScheduler>();
 }
 
 bool InvokeScheduler::Schedule(Component& target, std::string_view method, float delay, float rate) {

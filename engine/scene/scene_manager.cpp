@@ -106,8 +106,7 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::Get(World& world) {
-    if (auto* m = world.GetService<SceneManager>()) return *m;
-    return world.AddService<SceneManager>(world);
+    return world.GetOrAddService<SceneManager>();
 }
 
 SceneManager& SceneManager::Current() {

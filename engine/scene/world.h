@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -109,6 +110,9 @@ public:
     T& AddService(A&&... args);
     template <class T>
     T* GetService() const;
+    // The service of type T, added when missing (constructed with the world when it takes one).
+    template <class T>
+    T& GetOrAddService();
 
     // Internal: component bookkeeping.
     void RegisterComponent(Component& c);
@@ -189,6 +193,15 @@ T& World::AddService(A&&... args) {
     T& ref = *service;
     services_.emplace_back(std::type_index(typeid(T)), std::move(service));
     return ref;
+}
+
+template <class T>
+T& World::GetOrAddService() {
+    if (T* existing = GetService<T>()) return *existing;
+    if constexpr (std::is_constructible_v<T, World&>)
+        return AddService<T>(*this);
+    else
+        return AddService<T>();
 }
 
 template <class T>

@@ -6,8 +6,7 @@
 namespace engine {
 
 TweenManager& TweenManager::Get(World& world) {
-    if (auto* manager = world.GetService<TweenManager>()) return *manager;
-    return world.AddService<TweenManager>(world);
+    return world.GetOrAddService<TweenManager>();
 }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {

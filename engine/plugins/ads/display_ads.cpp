@@ -150,8 +150,7 @@ void NativeAdLoader::LoadAd(const AdRequest& request) {
 // ---- DisplayAds -------------------------------------------------------------------------------
 
 DisplayAds& DisplayAds::Get(World& world) {
-    if (auto* ads = world.GetService<DisplayAds>()) return *ads;
-    return world.AddService<DisplayAds>(world);
+    return world.GetOrAddService<DisplayAds>();
 }
 
 BannerView& DisplayAds::CreateBanner(std::string adUnitId, AdSize size, AdPosition position) {

@@ -48,8 +48,7 @@ AndroidPlayerSimulation::AndroidPlayerSimulation(World&)
       packageManager_(std::make_shared<SimulatedPackageManager>()) {}
 
 AndroidPlayerSimulation& AndroidPlayerSimulation::Get(World& world) {
-    if (auto* player = world.GetService<AndroidPlayerSimulation>()) return *player;
-    return world.AddService<AndroidPlayerSimulation>(world);
+    return world.GetOrAddService<AndroidPlayerSimulation>();
 }
 
 bool AndroidPlayerSimulation::IsInstalled(std::string_view packageName) const {

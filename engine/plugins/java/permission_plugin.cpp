@@ -30,8 +30,7 @@ class SimulatedPermissionPlugin final : public SimulatedJavaObject {
 PermissionPluginSimulation::PermissionPluginSimulation(World& world) : world_(world) {}
 
 PermissionPluginSimulation& PermissionPluginSimulation::Get(World& world) {
-    if (auto* plugin = world.GetService<PermissionPluginSimulation>()) return *plugin;
-    return world.AddService<PermissionPluginSimulation>(world);
+    return world.GetOrAddService<PermissionPluginSimulation>();
 }
 
 bool PermissionPluginSimulation::IsGranted(const std::string& permission) const {

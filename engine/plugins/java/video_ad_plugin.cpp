@@ -11,8 +11,7 @@ using K = JavaKind;
 }  // namespace
 
 VideoAdPluginSimulation& VideoAdPluginSimulation::Get(World& world) {
-    if (auto* plugin = world.GetService<VideoAdPluginSimulation>()) return *plugin;
-    return world.AddService<VideoAdPluginSimulation>(world);
+    return world.GetOrAddService<VideoAdPluginSimulation>();
 }
 
 JavaValue VideoAdPluginSimulation::CallStatic(std::string_view className, std::string_view method,

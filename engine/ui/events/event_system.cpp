@@ -35,8 +35,7 @@ EventSystem::EventSystem(World& world) {
 }
 
 EventSystem& EventSystem::Get(World& world) {
-    if (EventSystem* events = world.GetService<EventSystem>()) return *events;
-    return world.AddService<EventSystem>(world);
+    return world.GetOrAddService<EventSystem>();
 }
 
 void EventSystem::AddCanvas(Canvas& canvas) {

@@ -40,7 +40,8 @@ std::string levelBundle(const std::string& name, const std::string& title = "For
                             "fields": {"m_label": "forest", "m_level": {"asset": "Levels/Forest"}}}]}]}},
         {"path": ")" + kCaveScene + R"(", "scene": {"objects": [{"id": 1, "name": "CaveRoot"}]}}],
       "templates": {"Enemies/Clown": {"objects": [{"id": 1, "name": "Clown"}]}},
-      "assets": {"Levels/Forest": {"type": "Tests.Level", "fields": {"m_title": ")" + title + R"("}}}})";
+      "assets": {"Levels/Forest": {"type": "Tests.Level", "guid": "forest-guid",
+                                   "fields": {"m_title": ")" + title + R"("}}}})";
 }
 
 // Downloads a bundle and loads one of its assets from a routine, as game code does.
@@ -334,6 +335,7 @@ TEST_F(BundleCacheTest, UnloadTakesScenesAndFilesAwayAndWithObjectsTheLoadedAsse
         AssetBundleRequest loaded = bundle->LoadAllAssetsAsync();
         world.Step();
         ASSERT_EQ(loaded.AllAssets().size(), 2u);
+        EXPECT_EQ(content.FindAssetByGuid("forest-guid"), loaded.AllAssets()[0]);
         const Ref<Object> level = loaded.AllAssets()[0];
         const Ref<Object> clown = loaded.AllAssets()[1];
         AssetBundleRequest cutShort = bundle->LoadAssetAsync("Levels/Forest");
@@ -347,6 +349,8 @@ TEST_F(BundleCacheTest, UnloadTakesScenesAndFilesAwayAndWithObjectsTheLoadedAsse
         EXPECT_FALSE(content.HasFile("templates/Enemies/Clown.template.json"));
         EXPECT_EQ(level.IsAlive(), !unloadAllLoadedObjects);
         EXPECT_EQ(clown.IsAlive(), !unloadAllLoadedObjects);
+        EXPECT_EQ(content.FindAssetByGuid("forest-guid"), unloadAllLoadedObjects ? nullptr : level.Get());
+        EXPECT_FALSE(world.Logs().Contains(LogLevel::Error, ""));
         world.Step();
         EXPECT_TRUE(cutShort.IsDone());
         EXPECT_EQ(cutShort.Asset(), nullptr);
