@@ -3,7 +3,9 @@
 # Warnings for our own code; third-party headers come in as SYSTEM includes.
 function(zorbel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                         -Wnon-virtual-dtor -Wno-unused-parameter -Werror)
+                         -Wnon-virtual-dtor -Wno-unused-parameter -Werror
+                         # GCC 12 reports false positives of these at -O3 in std::string code.
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
 endfunction()
 
 # One static library per top folder: every .cpp below the folder, except tests.

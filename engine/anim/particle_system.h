@@ -40,6 +40,7 @@ public:
             .Field("loop", &ParticleSystem::loop)
             .Field("playOnAwake", &ParticleSystem::playOnAwake)
             .Field("startLifetime", &ParticleSystem::startLifetime)
+            .Field("startColor", &ParticleSystem::startColor)
             .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
     }
 

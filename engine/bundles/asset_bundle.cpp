@@ -110,7 +110,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     SceneManager& scenes = SceneManager::Get(world);
     for (const std::string& path : scenePaths_) scenes.RemoveScene(path);
     Content& content = Content::Get(world);
-    for (const std::string& path : assetPaths_) content.RemoveFile(BundleAssetFile(path), unloadAllLoadedObjects);
+    for (const std::string& path : assetPaths_)
+        content.RemoveFile(BundleAssetFile(path), unloadAllLoadedObjects);
     for (const std::string& name : templateNames_)
         content.RemoveFile(BundleTemplateFile(name), unloadAllLoadedObjects);
     std::unique_ptr<Object> keep;

@@ -210,7 +210,8 @@ BundleDownload::BundleDownload() {
     owner_ = std::make_shared<detail::BundleDownloadOwner>(std::move(state));
 }
 
-BundleDownload::BundleDownload(std::shared_ptr<detail::BundleDownloadOwner> owner) : owner_(std::move(owner)) {}
+BundleDownload::BundleDownload(std::shared_ptr<detail::BundleDownloadOwner> owner)
+    : owner_(std::move(owner)) {}
 
 bool BundleDownload::IsDone() const {
     return owner_->state->done;
@@ -257,7 +258,7 @@ BundleCache& BundleCache::Get(World& world) {
     Content::Get(world);
     SceneManager::Get(world);
     HttpService::Get(world);
-    return world.AddService<BundleCache>(world);
+    return world.GetOrAddService<BundleCache>();
 }
 
 std::filesystem::path BundleCache::Folder() {
@@ -296,7 +297,8 @@ BundleDownload BundleCache::Download(std::string url, std::uint32_t version, std
     download->startFrame = world_.GetClock().frameCount;
     if (!download->expectedSha256.empty() && !IsSha256Hex(download->expectedSha256)) {
         download->stage = Stage::Refused;
-        download->error = "'" + download->expectedSha256 + "' is not a SHA-256 digest (64 hexadecimal digits)";
+        download->error =
+            "'" + download->expectedSha256 + "' is not a SHA-256 digest (64 hexadecimal digits)";
     } else {
         download->cacheFile = CacheFile(download->url, version);
         if (!download->cacheFile.empty() && Files::Exists(download->cacheFile)) {
@@ -441,7 +443,8 @@ AssetBundleRequest BundleCache::QueueLoad(AssetBundle& bundle, std::vector<std::
 }
 
 void BundleCache::Release(AssetBundle& bundle, std::unique_ptr<Object> keep) {
-    auto it = std::find_if(bundles_.begin(), bundles_.end(), [&](const auto& b) { return b.get() == &bundle; });
+    auto it =
+        std::find_if(bundles_.begin(), bundles_.end(), [&](const auto& b) { return b.get() == &bundle; });
     if (it != bundles_.end()) {
         released_.push_back(std::move(*it));
         bundles_.erase(it);

@@ -128,7 +128,8 @@ bool readManifestEntries(const Json& bundles, std::vector<ManifestEntry>& out, s
             return false;
         }
         auto name = entry.find("name");
-        if (name == entry.end() || !name->is_string() || !IsValidBundleName(name->get_ref<const std::string&>())) {
+        if (name == entry.end() || !name->is_string() ||
+            !IsValidBundleName(name->get_ref<const std::string&>())) {
             error = where + ".name: expected a bundle name";
             return false;
         }
@@ -161,9 +162,8 @@ std::string BundleAssetFile(std::string_view path) {
 
 bool IsValidBundleName(std::string_view name) {
     if (name.empty() || name.size() > kMostBundleNameChars) return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == '_' || c == '-';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; });
 }
 
 bool TryReadBundle(std::string_view text, BundleDocument& out, std::string& error) {
@@ -201,7 +201,8 @@ bool TryReadBundle(std::string_view text, BundleDocument& out, std::string& erro
         return false;
     }
     if (!readScenes(document, read.scenes, error) ||
-        !readNamedObjects(document, "templates", kTemplateSuffix, &BundleTemplateFile, read.templates, error) ||
+        !readNamedObjects(document, "templates", kTemplateSuffix, &BundleTemplateFile, read.templates,
+                          error) ||
         !readNamedObjects(document, "assets", kAssetSuffix, &BundleAssetFile, read.assets, error)) {
         return false;
     }

@@ -34,7 +34,7 @@ namespace engine {
 // One file of a content bundle: where it goes and its JSON text.
 struct BundleFile {
     std::string name;  // the scene path, template name or asset path
-    std::string file;  // where it goes: the scene path, or the content file ("assets/Levels/Forest.asset.json")
+    std::string file;  // the scene path, or the content file ("assets/Levels/Forest.asset.json")
     std::string text;
 };
 
@@ -47,10 +47,10 @@ struct ManifestEntry {
 struct BundleDocument {
     std::string name;
     bool isManifest = false;
-    std::vector<BundleFile> scenes;        // scene paths in the bundle's order
-    std::vector<BundleFile> templates;     // "templates/NAME.template.json", by name
-    std::vector<BundleFile> assets;        // "assets/PATH.asset.json", by path
-    std::vector<ManifestEntry> bundles;    // a manifest's entries, in listed order
+    std::vector<BundleFile> scenes;      // scene paths in the bundle's order
+    std::vector<BundleFile> templates;   // "templates/NAME.template.json", by name
+    std::vector<BundleFile> assets;      // "assets/PATH.asset.json", by path
+    std::vector<ManifestEntry> bundles;  // a manifest's entries, in listed order
 
     // Whether the document holds anything that runs or loads (scenes, templates, assets).
     bool HoldsContent() const { return !scenes.empty() || !templates.empty() || !assets.empty(); }

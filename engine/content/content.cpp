@@ -1,6 +1,7 @@
 #include "engine/content/content.h"
 
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 
 #include <system_error>
 
@@ -97,6 +98,7 @@ void Content::SetSettings(ProjectSettings settings) {
     settings_ = std::move(settings);
     world_.GetClock().fixedDeltaTime = settings_.fixedTimeStep;
     if (!settings_.inputAxes.empty()) InputSystem::Get(world_).SetAxes(settings_.inputAxes);
+    if (auto* physics = world_.GetService<PhysicsWorld>()) physics->ApplyProjectSettings(settings_);
 }
 
 void Content::AddFile(std::string path, std::string text) {

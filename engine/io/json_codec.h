@@ -29,6 +29,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/reflect/json_context.h"
 #include "engine/reflect/type_info.h"
 
@@ -339,6 +341,61 @@ struct JsonCodec<glm::qua<T, Q>> {
     }
     static bool Write(const glm::qua<T, Q>& value, OrderedJson& out, JsonWriteContext& context) {
         return json_codec_detail::WriteComponents<4>(value, out, context);
+    }
+};
+
+// Float members by name, for small maths structs: a missing member keeps its value.
+namespace json_codec_detail {
+template <class S, std::size_t N>
+bool ReadFloatMembers(const Json& in, S& value, const char* const (&names)[N], float S::*const (&members)[N],
+                      JsonReadContext& context) {
+    if (!in.is_object()) return FailExpected(context, "an object", in);
+    for (std::size_t i = 0; i < N; ++i) {
+        auto member = in.find(names[i]);
+        if (member == in.end()) continue;
+        JsonPathScope scope(context.path, names[i]);
+        if (!JsonCodec<float>::Read(*member, value.*members[i], context)) return false;
+    }
+    return true;
+}
+
+template <class S, std::size_t N>
+bool WriteFloatMembers(const S& value, OrderedJson& out, const char* const (&names)[N],
+                       float S::*const (&members)[N], JsonWriteContext& context) {
+    out = OrderedJson::object();
+    for (std::size_t i = 0; i < N; ++i) {
+        JsonPathScope scope(context.path, names[i]);
+        OrderedJson stored;
+        if (!JsonCodec<float>::Write(value.*members[i], stored, context)) return false;
+        out[names[i]] = std::move(stored);
+    }
+    return true;
+}
+}  // namespace json_codec_detail
+
+// A colour as {"r", "g", "b", "a"}.
+template <>
+struct JsonCodec<Color> {
+    static constexpr const char* kNames[] = {"r", "g", "b", "a"};
+    static constexpr float Color::*kMembers[] = {&Color::r, &Color::g, &Color::b, &Color::a};
+    static bool Read(const Json& in, Color& value, JsonReadContext& context) {
+        return json_codec_detail::ReadFloatMembers(in, value, kNames, kMembers, context);
+    }
+    static bool Write(const Color& value, OrderedJson& out, JsonWriteContext& context) {
+        return json_codec_detail::WriteFloatMembers(value, out, kNames, kMembers, context);
+    }
+};
+
+// A rectangle as {"x", "y", "width", "height"}.
+template <>
+struct JsonCodec<Rect> {
+    static constexpr const char* kNames[] = {"x", "y", "width", "height"};
+    static constexpr float Rect::*kMembers[] = {&Rect::x, &Rect::y, &Rect::width, &Rect::height};
+    static bool Read(const Json& in, Rect& value, JsonReadContext& context) {
+        return json_codec_detail::ReadFloatMembers(in, value, kNames, kMembers, context);
+    }
+    static bool Write(const Rect& value, OrderedJson& out, JsonWriteContext& context) {
+        return json_codec_detail::WriteFloatMembers(value, out, kNames, kMembers, context);
     }
 };
 

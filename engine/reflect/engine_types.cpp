@@ -1,3 +1,4 @@
+#include "engine/anim/anim_registration.h"
 #include "engine/audio/audio_types.h"
 #include "engine/bt/behavior_tree.h"
 #include "engine/content/data_asset.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterAudioTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterAnimTypes(registry);
     RegisterGraphTypes(registry);
     RegisterBehaviorTreeTypes(registry);
 }

@@ -26,7 +26,9 @@ public:
     // target inside a screen-space canvas, not hidden by a group, and the point inside its rectangle.
     bool Raycast(const Vector2& screenPoint) const;
 
-    static void Reflect(TypeBuilder<Graphic>& t) { t.Field("raycastTarget", &Graphic::raycastTarget); }
+    static void Reflect(TypeBuilder<Graphic>& t) {
+        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    }
 };
 
 }  // namespace engine

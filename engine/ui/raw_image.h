@@ -14,6 +14,8 @@ class RawImage : public Graphic {
 public:
     Ref<Texture> texture;
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    static void Reflect(TypeBuilder<RawImage>& t) { t.Field("uvRect", &RawImage::uvRect); }
 };
 
 }  // namespace engine

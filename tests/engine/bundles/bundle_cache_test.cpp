@@ -33,6 +33,7 @@ const std::string kForestAssetFile = "assets/Levels/Forest.asset.json";
 
 // A level bundle: two scenes (not in alphabetical order), a template and a data asset that the
 // first scene refers to.
+// clang-format off
 std::string levelBundle(const std::string& name, const std::string& title = "Forest") {
     return R"({"name": ")" + name + R"(", "scenes": [
         {"path": ")" + kForestScene + R"(", "scene": {"objects": [{"id": 1, "name": "ForestRoot",
@@ -43,6 +44,7 @@ std::string levelBundle(const std::string& name, const std::string& title = "For
       "assets": {"Levels/Forest": {"type": "Tests.Level", "guid": "forest-guid",
                                    "fields": {"m_title": ")" + title + R"("}}}})";
 }
+// clang-format on
 
 // Downloads a bundle and loads one of its assets from a routine, as game code does.
 class BundleAwaiter : public Component {
@@ -199,7 +201,7 @@ TEST_F(BundleCacheTest, FailedAnswersDeliverNoBundleAndCacheNothing) {
     struct Case {
         std::string name;
         std::string url;
-        int status;           // served at the path (0: served above)
+        int status;  // served at the path (0: served above)
         std::string body;
         float timeout;
         bool networkError;
@@ -214,8 +216,8 @@ TEST_F(BundleCacheTest, FailedAnswersDeliverNoBundleAndCacheNothing) {
         {"time-out", server.Url("/hang"), 0, "", 0.3f, true, false, 0, "timeout"},
         {"empty body", server.Url("/empty"), 200, "", 5.0f, false, false, 200, "not a bundle"},
         {"not json", server.Url("/html"), 200, "<html></html>", 5.0f, false, false, 200, "not a bundle"},
-        {"over the size limit", server.Url("/big"), 200, std::string(BundleCache::kMaxBundleBytes + 1, ' '), 5.0f,
-         false, false, 200, "over the limit"},
+        {"over the size limit", server.Url("/big"), 200, std::string(BundleCache::kMaxBundleBytes + 1, ' '),
+         5.0f, false, false, 200, "over the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +247,8 @@ TEST_F(BundleCacheTest, ContentNeedsAWellFormedDigestButAManifestLoadsWithoutOne
     serve("/leveltwo", levelBundle("leveltwo"));
     BundleDownload unchecked = download(url, "");
     EXPECT_EQ(unchecked.Bundle(), nullptr);
-    EXPECT_NE(unchecked.Error().find("SHA-256 that its manifest lists"), std::string::npos) << unchecked.Error();
+    EXPECT_NE(unchecked.Error().find("SHA-256 that its manifest lists"), std::string::npos)
+        << unchecked.Error();
     EXPECT_FALSE(cache.IsCached(url, 0));
 
     BundleDownload malformedDigest = download(url, "not-a-digest");

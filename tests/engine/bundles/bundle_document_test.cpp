@@ -51,9 +51,8 @@ TEST(BundleDocumentTest, ContentBundleKeepsSceneOrderAndMapsFilesToContentPaths)
 
 TEST(BundleDocumentTest, ManifestListsBundlesInOrderWithLowercaseDigests) {
     const std::string upper(64, 'A');
-    const std::string text = R"({"name": "Android", "bundles": [
-        {"name": "levelthree", "sha256": ")" + upper + R"("},
-        {"name": "leveltwo", "sha256": ")" + std::string(64, '0') + R"("}]})";
+    const std::string text = R"({"name": "Android", "bundles": [{"name": "levelthree", "sha256": ")" + upper +
+                             R"("}, {"name": "leveltwo", "sha256": ")" + std::string(64, '0') + R"("}]})";
     BundleDocument document;
     std::string error;
     ASSERT_TRUE(TryReadBundle(text, document, error)) << error;
@@ -88,7 +87,8 @@ TEST(BundleDocumentTest, MalformedDocumentsFailNamingTheMemberAndLeaveTheOutputA
         {R"({"name": "x", "scenes": [{"scene": {}}]})", "scenes[0].path"},
         {R"({"name": "x", "scenes": [{"path": "../Escape.scene.json", "scene": {}}]})", "safe relative path"},
         {R"({"name": "x", "scenes": [{"path": "/abs/A.scene.json", "scene": {}}]})", "safe relative path"},
-        {R"({"name": "x", "scenes": [{"path": "A", "scene": {}}, {"path": "A", "scene": {}}]})", "listed twice"},
+        {R"({"name": "x", "scenes": [{"path": "A", "scene": {}}, {"path": "A", "scene": {}}]})",
+         "listed twice"},
         {R"({"name": "x", "scenes": [{"path": "A", "scene": []}]})", "scenes[0].scene"},
         {R"({"name": "x", "templates": []})", "templates: expected an object"},
         {R"({"name": "x", "templates": {"T": 3}})", "templates.T"},

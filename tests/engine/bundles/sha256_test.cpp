@@ -42,7 +42,8 @@ TEST(Sha256Test, DigestsMatchKnownAnswers) {
 TEST(Sha256Test, FeedingInPartsGivesTheSameDigest) {
     for (std::size_t part : {1u, 3u, 55u, 63u, 64u, 65u}) {
         for (const KnownDigest& known : knownDigests()) {
-            SCOPED_TRACE(testing::Message() << "parts of " << part << ", " << known.message.size() << " bytes");
+            SCOPED_TRACE(testing::Message()
+                         << "parts of " << part << ", " << known.message.size() << " bytes");
             Sha256 hash;
             for (std::size_t at = 0; at < known.message.size(); at += part)
                 hash.Update(std::string_view(known.message).substr(at, part));

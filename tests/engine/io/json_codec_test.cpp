@@ -1,4 +1,5 @@
 #include "engine/io/json_codec.h"
+#include "engine/io/json_record.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,31 @@ TEST(JsonCodec, ReadingASharedPointerLeavesTheOldPointeeAlone) {
     std::shared_ptr<Marked> failed = original;
     EXPECT_FALSE(Read(R"({"m_count":"x"})", failed));
     EXPECT_EQ(failed, original);
+}
+
+}  // namespace
+
+namespace {
+
+struct Swatch {
+    engine::Color tint = engine::Color::White();
+    engine::Rect area{0.0f, 0.0f, 1.0f, 1.0f};
+    static void Reflect(engine::TypeBuilder<Swatch>& t) { t.Field("tint", &Swatch::tint).Field("area", &Swatch::area); }
+};
+
+TEST(JsonCodecMath, ColoursAndRectsAreWrittenByMemberAndMissingMembersKeepTheirValues) {
+    Swatch s;
+    s.tint = engine::Color{1.0f, 0.5f, 0.25f, 1.0f};
+    std::string text, error;
+    ASSERT_TRUE(engine::TryToJson(s, text, error)) << error;
+    EXPECT_EQ(text, R"({"tint":{"r":1.0,"g":0.5,"b":0.25,"a":1.0},"area":{"x":0.0,"y":0.0,"width":1.0,"height":1.0}})");
+    Swatch read;
+    ASSERT_TRUE(engine::TryFromJson(R"({"tint":{"g":0.0},"area":{"width":2}})", read, error)) << error;
+    EXPECT_FLOAT_EQ(read.tint.r, 1.0f);
+    EXPECT_FLOAT_EQ(read.tint.g, 0.0f);
+    EXPECT_FLOAT_EQ(read.area.width, 2.0f);
+    EXPECT_FALSE(engine::TryFromJson(R"({"tint":{"r":"red"}})", read, error));
+    EXPECT_NE(error.find("tint.r"), std::string::npos) << error;
 }
 
 }  // namespace
