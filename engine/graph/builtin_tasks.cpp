@@ -1,5 +1,7 @@
 #include "engine/graph/builtin_tasks.h"
 
+#include "engine/anim/animator.h"
+
 #include "engine/reflect/method.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -78,6 +80,36 @@ void SetActiveAction::Parameters(TaskParams<SetActiveAction>& p) {
 
 void SetActiveAction::OnExecute() {
     if (SceneObject* o = target.Value()) o->SetActive(active.Value());
+    EndAction(true);
+}
+
+// ---- Animator parameters -------------------------------------------------------------------
+
+namespace {
+// The animator of the target object, or of the graph's own object when the target is empty.
+Animator* AnimatorOf(SceneObject* target, SceneObject* agent) {
+    SceneObject* o = target ? target : agent;
+    return o ? o->GetComponent<Animator>() : nullptr;
+}
+}  // namespace
+
+void SetAnimatorTriggerAction::Parameters(TaskParams<SetAnimatorTriggerAction>& p) {
+    p.In("target", &SetAnimatorTriggerAction::target).In("parameter", &SetAnimatorTriggerAction::parameter);
+}
+
+void SetAnimatorTriggerAction::OnExecute() {
+    if (Animator* a = AnimatorOf(target.Value(), Agent())) a->SetTrigger(parameter.Value());
+    EndAction(true);
+}
+
+void SetAnimatorIntegerAction::Parameters(TaskParams<SetAnimatorIntegerAction>& p) {
+    p.In("target", &SetAnimatorIntegerAction::target)
+        .In("parameter", &SetAnimatorIntegerAction::parameter)
+        .In("value", &SetAnimatorIntegerAction::value);
+}
+
+void SetAnimatorIntegerAction::OnExecute() {
+    if (Animator* a = AnimatorOf(target.Value(), Agent())) a->SetInteger(parameter.Value(), value.Value());
     EndAction(true);
 }
 
@@ -200,6 +232,8 @@ void RegisterBuiltinGraphTasks(TaskRegistry<GraphTask>& registry) {
     registry.Register<CallMethodAction>("engine.graph.CallMethod");
     registry.Register<SetActiveAction>("engine.graph.SetActive");
     registry.Register<SetVariableAction>("engine.graph.SetVariable");
+    registry.Register<SetAnimatorTriggerAction>("engine.graph.SetAnimatorTrigger");
+    registry.Register<SetAnimatorIntegerAction>("engine.graph.SetAnimatorInteger");
     registry.Register<WaitAction>("engine.graph.Wait");
     registry.Register<LogAction>("engine.graph.Log");
     registry.Register<CheckVariableCondition>("engine.graph.CheckVariable");

@@ -54,6 +54,31 @@ protected:
     void OnExecute() override;
 };
 
+// Sets a trigger on the animator of `target` (the graph's own object when empty).
+class SetAnimatorTriggerAction : public ActionTask {
+public:
+    BBParam<SceneObject*> target;
+    BBParam<std::string> parameter;
+
+    static void Parameters(TaskParams<SetAnimatorTriggerAction>& p);
+
+protected:
+    void OnExecute() override;
+};
+
+// Sets an integer parameter on the animator of `target` (the graph's own object when empty).
+class SetAnimatorIntegerAction : public ActionTask {
+public:
+    BBParam<SceneObject*> target;
+    BBParam<std::string> parameter;
+    BBParam<int> value;
+
+    static void Parameters(TaskParams<SetAnimatorIntegerAction>& p);
+
+protected:
+    void OnExecute() override;
+};
+
 class SetVariableAction : public ActionTask {
 public:
     BBParam<Variable> variable;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+
 #include <string>
 #include <vector>
 
@@ -213,6 +215,35 @@ TEST(SetActiveActionTest, SetsTheObjectOfAComponentTarget) {
     ASSERT_TRUE(host.Bind(hide.target, "panel"));
     EXPECT_EQ(host.Execute(hide), ActionStatus::Success);
     EXPECT_FALSE(o.ActiveSelf());
+}
+
+TEST(AnimatorTasksTest, SetTheTriggerAndTheIntegerOnTheOwnObjectsAnimatorWhenNoTargetIsGiven) {
+    engine::testing::TestWorld world;
+    engine::AnimatorController controller;
+    std::string error;
+    ASSERT_TRUE(engine::AnimatorController::TryFromText(
+        R"({"parameters": [{"name": "Prismex", "type": "trigger"}, {"name": "UpgradeLevel", "type": "int"}],
+            "defaultState": "Idle", "states": [{"name": "Idle", "length": 1.0, "loop": true}]})",
+        controller, error))
+        << error;
+    engine::SceneObject& hero = world.CreateObject("hero", nullptr, false);
+    engine::Animator& animator = hero.AddComponent<engine::Animator>();
+    animator.SetController(&controller);
+    hero.SetActive(true);
+
+    TaskHost host(nullptr, &hero);
+    engine::SetAnimatorTriggerAction trigger;
+    trigger.parameter = engine::BBParam<std::string>(std::string("Prismex"));
+    host.Attach(trigger);
+    EXPECT_EQ(host.Execute(trigger), ActionStatus::Success);
+    EXPECT_TRUE(animator.GetBool("Prismex"));  // pending until a transition takes it
+
+    engine::SetAnimatorIntegerAction level;
+    level.parameter = engine::BBParam<std::string>(std::string("UpgradeLevel"));
+    level.value = engine::BBParam<int>(4);
+    host.Attach(level);
+    EXPECT_EQ(host.Execute(level), ActionStatus::Success);
+    EXPECT_EQ(animator.GetInteger("UpgradeLevel"), 4);
 }
 
 }  // namespace
