@@ -8,6 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 
+namespace engine {
+struct RegisteredType;
+}
+
 class FindHelper {
 public:
     template <class T>
@@ -20,6 +24,10 @@ public:
         if (all.size() > 1) engine::LogError("More than one instance of a scene singleton exists: {}", TypeName(typeid(T)));
         return all.front();
     }
+
+    // The same search for a type known only at run time: components that are of the registered
+    // type or derive from it.
+    static engine::Component* FindInstance(const engine::RegisteredType& type);
 
     // A readable name of a C++ type.
     static std::string TypeName(const std::type_info& type);

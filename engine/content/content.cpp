@@ -19,6 +19,31 @@ namespace {
 constexpr std::string_view kAssetSuffix = ".asset.json";
 constexpr std::string_view kTemplateSuffix = ".template.json";
 constexpr std::size_t kMostIndexedFiles = 100000;
+// An asset or template loads the ones it refers to before it is done; a chain of references longer
+// than this fails rather than running out of stack.
+constexpr int kMostNestedLoads = 1000;
+thread_local int t_nestedLoads = 0;
+
+// Counts one load in progress on this thread while it lives.
+class NestedLoad {
+  public:
+    NestedLoad() : within_(++t_nestedLoads <= kMostNestedLoads) {}
+    ~NestedLoad() { --t_nestedLoads; }
+    NestedLoad(const NestedLoad&) = delete;
+    NestedLoad& operator=(const NestedLoad&) = delete;
+    // False with the reason when the load is nested too deep.
+    bool Within(std::string_view kind, std::string_view name, std::string& error) const {
+        if (!within_) {
+            error = "the " + std::string(kind) + " '" + std::string(name) +
+                    "' is reached through more than " + std::to_string(kMostNestedLoads) +
+                    " nested references";
+        }
+        return within_;
+    }
+
+  private:
+    bool within_;
+};
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -199,6 +224,8 @@ DataAsset* Content::LoadAssetFor(std::string_view path, std::string& error) {
     const std::string file = AssetFile(path);
     const std::string key = AssetPathOfFile(file);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+    const NestedLoad nested;
+    if (!nested.Within("asset", key, error)) return nullptr;
     Json document;
     if (!ParseFileOnce(file, "asset", document, error)) return nullptr;
     auto failFile = [&](const std::string& why) -> DataAsset* {
@@ -310,6 +337,8 @@ Template* Content::LoadTemplateFor(std::string_view name, std::string& error) {
     std::string key(name);
     if (EndsWith(key, kTemplateSuffix)) key.resize(key.size() - kTemplateSuffix.size());
     if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+    const NestedLoad nested;
+    if (!nested.Within("template", key, error)) return nullptr;
     Json tree;
     if (!ParseFileOnce(file, "template", tree, error)) return nullptr;
     auto failFile = [&](const std::string& why) -> Template* {

@@ -115,7 +115,11 @@ bool ReadObject(const Json& in, StoredObject& out, std::unordered_set<std::int64
     return true;
 }
 
-// Parents must be objects of the file, and no object may be its own ancestor.
+// Activation and scene assignment walk the hierarchy recursively, so a file may not nest deeper.
+constexpr std::size_t kMostTreeDepth = 1000;
+
+// Parents must be objects of the file, no object may be its own ancestor, and no chain of parents is
+// longer than kMostTreeDepth.
 bool CheckParents(const std::vector<StoredObject>& objects, JsonReadContext& context) {
     std::unordered_map<std::int64_t, std::size_t> index;
     for (std::size_t i = 0; i < objects.size(); ++i) index.emplace(objects[i].id, i);
@@ -126,10 +130,18 @@ bool CheckParents(const std::vector<StoredObject>& objects, JsonReadContext& con
         if (!index.contains(*objects[i].parent)) {
             return context.Fail("no object of this file has the id " + std::to_string(*objects[i].parent));
         }
+        // An ancestor's missing parent is reported when that ancestor's turn comes.
         std::size_t steps = 0;
-        for (std::optional<std::int64_t> p = objects[i].parent; p; p = objects[index.at(*p)].parent) {
+        for (std::optional<std::int64_t> p = objects[i].parent; p;) {
             if (*p == objects[i].id || ++steps > objects.size())
                 return context.Fail("the parents form a loop");
+            if (steps >= kMostTreeDepth) {
+                return context.Fail("the parents nest deeper than " + std::to_string(kMostTreeDepth) +
+                                    " levels");
+            }
+            auto ancestor = index.find(*p);
+            if (ancestor == index.end()) break;
+            p = objects[ancestor->second].parent;
         }
     }
     return true;

@@ -84,8 +84,10 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonCodec<T> 
             // A whole number written with a fraction or exponent (3.0, 1e2) still names an integer.
             const double v = in.get<double>();
             if (!std::isfinite(v) || std::trunc(v) != v) return FailExpected(context, "an integer", in);
+            // The upper end is compared with 2^digits, which a double holds exactly; the type's
+            // maximum does not survive the conversion to double for 64-bit types.
             if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
-                v > static_cast<double>(std::numeric_limits<T>::max())) {
+                v >= std::ldexp(1.0, std::numeric_limits<T>::digits)) {
                 return OutOfRange(context, in.dump());
             }
             value = static_cast<T>(v);

@@ -50,9 +50,11 @@ void Component::HandleActivate() {
 }
 
 void Component::HandleDeactivate() {
+    Ref<Component> self(this);
     if (enableDelivered_) {
         enableDelivered_ = false;
         OnDisable();
+        if (!self) return;  // OnDisable destroyed us, and our routines with us
     }
     StopAllRoutines();
 }

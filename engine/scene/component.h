@@ -101,6 +101,7 @@ private:
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool tearingDown_ = false;
+    bool destroyDelivered_ = false;  // OnDestroy has run (or is running)
 };
 
 }  // namespace engine

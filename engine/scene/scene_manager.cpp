@@ -354,7 +354,8 @@ void SceneManager::ApplyLoad(const Request& request) {
             if (o->IsAlive() && !o->GetTransform().Parent()) others.insert(o->SceneId());
         others.erase(id);
         others.erase(World::kPersistentScene);
-        for (int other : loadOrder_)
+        const std::vector<int> order = loadOrder_;  // UnloadScene takes each one out of loadOrder_
+        for (int other : order)
             if (others.contains(other)) UnloadScene(other);
         for (int other : others)
             if (std::find(loadOrder_.begin(), loadOrder_.end(), other) == loadOrder_.end())

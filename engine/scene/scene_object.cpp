@@ -38,12 +38,14 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::PropagateActivation(bool nowActive) {
     // Callbacks may change the tree: walk snapshots, and stop as soon as this object's state is no
-    // longer the one being spread.
+    // longer the one being spread, or this object was destroyed.
+    Ref<SceneObject> self(this);
     std::vector<Ref<Component>> comps;
     comps.reserve(components_.size());
     for (const auto& c : components_) comps.emplace_back(c.get());
     for (const auto& ref : comps) {
         Component* c = ref.Get();
+        if (!self) return;
         if (!c || c->object_ != this) continue;
         if (ActiveInHierarchy() != nowActive) return;
         if (nowActive)
@@ -51,11 +53,13 @@ void SceneObject::PropagateActivation(bool nowActive) {
         else
             c->HandleDeactivate();
     }
+    if (!self) return;
     std::vector<Ref<SceneObject>> kids;
     kids.reserve(transform_.children_.size());
     for (Transform* t : transform_.children_) kids.emplace_back(&t->GetSceneObject());
     for (const auto& ref : kids) {
         SceneObject* k = ref.Get();
+        if (!self) return;
         if (!k || k->transform_.parent_ != &transform_ || !k->activeSelf_) continue;
         if (ActiveInHierarchy() != nowActive) return;
         k->PropagateActivation(nowActive);

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -176,18 +177,34 @@ void World::DestroyObjectTree(SceneObject& root, DestroyReason reason) {
     for (SceneObject* o : tree)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_ && !c->destroyDelivered_) {
+                c->destroyDelivered_ = true;
+                c->OnDestroy();
+            }
         }
     destroyReason_ = previousReason;
 
-    // Children that callbacks attached from outside the tree become roots instead of dangling.
+    // Unlink the tree from everything outside it, which callbacks may have changed: children
+    // attached from outside become roots instead of dangling (those an enclosing destruction is
+    // tearing down are only let go), and members moved under an outside parent leave it.
+    const std::unordered_set<const SceneObject*> members(tree.begin(), tree.end());
     for (SceneObject* o : tree) {
-        auto kids = o->GetTransform().Children();
-        for (Transform* k : kids)
-            if (!k->GetSceneObject().tearingDown_) k->SetParent(nullptr, true);
+        Transform& t = o->GetTransform();
+        auto kids = t.Children();
+        for (Transform* k : kids) {
+            if (members.contains(&k->GetSceneObject())) continue;
+            if (!k->GetSceneObject().tearingDown_) {
+                k->SetParent(nullptr, true);
+            } else {
+                t.RemoveChild(k);
+                k->parent_ = nullptr;
+            }
+        }
+        if (t.parent_ && !members.contains(&t.parent_->GetSceneObject())) {
+            t.parent_->RemoveChild(&t);
+            t.parent_ = nullptr;
+        }
     }
-    if (Transform* p = root.GetTransform().Parent()) p->RemoveChild(&root.GetTransform());
-    root.GetTransform().parent_ = nullptr;
 
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(*it);
 }
@@ -203,8 +220,12 @@ void World::DestroyComponent(Component& c, DestroyReason reason) {
         c.enableDelivered_ = false;
         c.OnDisable();
     }
-    c.StopAllRoutines();
-    if (self && c.awoken_) c.OnDestroy();
+    // OnDisable may have destroyed the whole object, this component with it.
+    if (self) c.StopAllRoutines();
+    if (self && c.awoken_ && !c.destroyDelivered_) {
+        c.destroyDelivered_ = true;
+        c.OnDestroy();
+    }
     destroyReason_ = previousReason;
     if (!self || !c.object_) return;
     if (c.worldSlot_ < components_.size() && components_[c.worldSlot_] == &c) {

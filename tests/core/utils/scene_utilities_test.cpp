@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -73,15 +74,29 @@ TEST_F(UtilitiesTest, WaitForFramesLetsNFramesPass) {
 }
 
 TEST_F(UtilitiesTest, FindInstanceWithTwoInactiveObjectsLogsAndReturnsTheFirst) {
-    auto& a = world.CreateObject("a", nullptr, false);
-    auto& first = a.AddComponent<Singleton>();
-    world.CreateObject("b", nullptr, false).AddComponent<Singleton>();
-    EXPECT_EQ(FindHelper::FindInstance<Singleton>(), &first);
-    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Error, "More than one instance"));
-    world.Logs().Clear();
-    auto& active = world.CreateObject("c").AddComponent<Singleton>();
-    EXPECT_EQ(FindHelper::FindInstance<Singleton>(), &active);
-    EXPECT_FALSE(world.Logs().Contains(engine::LogLevel::Error, ""));
+    const engine::RegisteredType& type =
+        engine::TypeRegistry::Global().Register<Singleton, engine::Component>("Tests.FindSingleton");
+    const std::vector<std::pair<const char*, std::function<engine::Component*()>>> finders = {
+        {"by type parameter", [] { return FindHelper::FindInstance<Singleton>(); }},
+        {"by registered type", [&] { return FindHelper::FindInstance(type); }},
+    };
+    for (const auto& [name, find] : finders) {
+        EXPECT_EQ(find(), nullptr) << name;
+        auto& a = world.CreateObject("a", nullptr, false);
+        auto& first = a.AddComponent<Singleton>();
+        auto& b = world.CreateObject("b", nullptr, false);
+        b.AddComponent<Singleton>();
+        auto& other = world.CreateObject("other");
+        other.AddComponent<Host>();
+        EXPECT_EQ(find(), &first) << name;
+        EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Error, "More than one instance")) << name;
+        world.Logs().Clear();
+        auto& c = world.CreateObject("c");
+        auto& active = c.AddComponent<Singleton>();
+        EXPECT_EQ(find(), &active) << name;
+        EXPECT_FALSE(world.Logs().Contains(engine::LogLevel::Error, "")) << name;
+        for (engine::SceneObject* o : {&a, &b, &other, &c}) world.DestroyImmediate(o);
+    }
 }
 
 TEST_F(UtilitiesTest, DestroyAfterZeroSecondsDestroysInTheFirstFrame) {

@@ -226,6 +226,8 @@ TEST_F(SceneFileTest, MalformedSceneLogsFileAndFieldAndLoadsNothing) {
             "fields": {"m_level": {"asset": "../../secret"}}}]}]})",
          "fields.m_level"},
         {"ParentLoop", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2, "parent": 1}]})", "parent"},
+        {"GrandparentMissing", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2, "parent": 9}]})",
+         "objects[1].parent"},
         {"ParentIsComponent", R"({"objects": [{"id": 1, "components": [{"id": 2, "type": "Tests.Door"}]},
             {"id": 3, "parent": 2}]})",
          "objects[1].parent"},
@@ -249,6 +251,48 @@ TEST_F(SceneFileTest, MalformedSceneLogsFileAndFieldAndLoadsNothing) {
         EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, c.field)) << c.name;
         EXPECT_TRUE(content_test::Calls().empty()) << c.name;
     }
+}
+
+// A small file can chain objects far deeper than activation can walk; such a scene is refused whole.
+TEST_F(SceneFileTest, SceneNestedTooDeepIsRefused) {
+    std::string text = R"({"objects": [{"id": 1})";
+    for (int id = 2; id <= 20000; ++id)
+        text += ", {\"id\": " + std::to_string(id) + ", \"parent\": " + std::to_string(id - 1) + "}";
+    text += "]}";
+    const std::string path = "broken/Deep.scene.json";
+    scenes.AddScene(path, text);
+    const std::size_t before = world.ObjectCount();
+    engine::SceneOperation op = scenes.LoadSceneAsync(path, engine::LoadSceneMode::Additive);
+    world.Step();
+    EXPECT_TRUE(op.IsDone());
+    EXPECT_FALSE(op.GetScene().IsValid());
+    EXPECT_EQ(world.ObjectCount(), before);
+    EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "parent"));
+}
+
+// Each asset loads the ones it refers to before it is done, so a long chain of files (a bundle holds
+// thousands in a few megabytes) must fail with a message rather than run out of stack.
+TEST_F(SceneFileTest, AssetChainTooLongFailsToLoad) {
+    // Files Name/1 .. Name/length, each referring to the next; the last ends the chain.
+    const auto addChain = [&](const std::string& name, int length) {
+        for (int i = 1; i < length; ++i) {
+            content.AddFile("assets/" + name + "/" + std::to_string(i) + ".asset.json",
+                            R"({"type": "Tests.Level", "fields": {"m_next": {"asset": ")" + name + "/" +
+                                std::to_string(i + 1) + R"("}}})");
+        }
+        content.AddFile("assets/" + name + "/" + std::to_string(length) + ".asset.json",
+                        R"({"type": "Tests.Level", "fields": {"m_title": "End"}})");
+    };
+    addChain("Long", 1000);
+    const Level* level = content.LoadAsset<Level>("Long/1");
+    for (int i = 1; level && i < 1000; ++i) level = level->m_next.Get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_title, "End");
+
+    addChain("Endless", 20000);
+    EXPECT_EQ(content.LoadAsset<Level>("Endless/1"), nullptr);
+    EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "Endless/1"));
+    EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "nested references"));
 }
 
 TEST_F(SceneFileTest, MalformedAssetAndTemplateFilesLogTheirFileAndField) {

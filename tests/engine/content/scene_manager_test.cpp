@@ -148,6 +148,20 @@ TEST_F(SceneManagerTest, AdditiveLoadsKeepTheOthersAndTheActiveScene) {
     EXPECT_EQ(scenes.GetActiveScene().Name(), "A");  // the first loaded scene takes over
 }
 
+TEST_F(SceneManagerTest, SingleLoadUnloadsEachOfSeveralLoadedScenesOnce) {
+    for (const char* name : {"A", "B", "C"}) scenes.LoadScene(name, LoadSceneMode::Additive);
+    world.Step();
+    ASSERT_EQ(scenes.SceneCount(), 4);  // with the scene the world started in
+    events.clear();
+
+    scenes.LoadScene("A");
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "unloaded B", "unloaded C", "loaded A single"}));
+    EXPECT_EQ(scenes.SceneCount(), 1);
+    EXPECT_EQ(world.Find("B"), nullptr);
+    EXPECT_EQ(world.Find("C"), nullptr);
+}
+
 TEST_F(SceneManagerTest, AsyncLoadCompletesAFrameLaterWithStartInThatFrame) {
     Loader& loader = world.CreateObject("loader").AddComponent<Loader>();
     loader.scene = "B";

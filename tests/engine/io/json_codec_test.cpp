@@ -229,3 +229,28 @@ TEST(JsonCodecMath, ColoursAndRectsAreWrittenByMemberAndMissingMembersKeepTheirV
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonCodecIntegers, WholeFloatsJustPastTheRangeAreRefused) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case signedCases[] = {{"9223372036854775808.0", false}, {"-9223372036854775808.0", true},
+                                {"4611686018427387904.0", true}};
+    for (const Case& c : signedCases) {
+        std::int64_t v = 0;
+        engine::JsonReadContext context;
+        EXPECT_EQ(engine::JsonCodec<std::int64_t>::Read(engine::Json::parse(c.text), v, context), c.ok) << c.text;
+    }
+    std::uint64_t u = 0;
+    engine::JsonReadContext context;
+    EXPECT_FALSE(engine::JsonCodec<std::uint64_t>::Read(engine::Json::parse("1.8446744073709552e19"), u, context));
+    int i = 0;
+    EXPECT_FALSE(engine::JsonCodec<int>::Read(engine::Json::parse("2147483648.0"), i, context));
+    EXPECT_TRUE(engine::JsonCodec<int>::Read(engine::Json::parse("2147483647.0"), i, context));
+    EXPECT_EQ(i, 2147483647);
+}
+
+}  // namespace

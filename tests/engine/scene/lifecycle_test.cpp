@@ -20,7 +20,7 @@ std::vector<std::string> g_log;
 class Probe : public Component {
 public:
     std::string id;
-    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable;
+    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
     int updates = 0;
     engine::DestroyReason reasonSeen = engine::DestroyReason::Destroy;
 
@@ -35,6 +35,7 @@ public:
     void OnDestroy() override {
         reasonSeen = GetDestroyReason();
         g_log.push_back(id + ".OnDestroy");
+        if (onDestroy) onDestroy(*this);
     }
     void OnApplicationQuit() override { g_log.push_back(id + ".Quit"); }
     void OnApplicationFocus(bool f) override { g_log.push_back(id + (f ? ".Focus" : ".Blur")); }
@@ -361,6 +362,92 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
     o.GetTransform().SetParent(&off.GetTransform());
     EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable"}));
     EXPECT_FALSE(off.GetTransform().SetParent(&o.GetTransform()));
+}
+
+// Callbacks that destroy their own object in the middle of a cascade end it there; the cascade
+// never touches the freed object or its children.
+TEST_F(LifecycleTest, DestroyingTheOwnObjectInsideACascadeEndsTheCascade) {
+    struct Case {
+        const char* name;
+        bool inAwake;  // else in OnDisable
+    };
+    for (const Case& tc : {Case{"awake", true}, Case{"disable", false}}) {
+        SCOPED_TRACE(tc.name);
+        g_log.clear();
+        SceneObject& root = world.CreateObject("root", nullptr, !tc.inAwake);
+        SceneObject& child = world.CreateObject("child", &root.GetTransform());
+        auto& first = AddProbe(root, "first");
+        AddProbe(root, "second");
+        AddProbe(child, "c");
+        engine::Ref<SceneObject> rootRef(&root), childRef(&child);
+        auto destroySelf = [](Probe& self) { engine::DestroyImmediate(&self.GetSceneObject()); };
+        g_log.clear();
+        if (tc.inAwake) {
+            first.onAwake = destroySelf;
+            root.SetActive(true);
+            EXPECT_EQ(g_log, (std::vector<std::string>{"first.Awake", "first.OnDestroy"}));
+        } else {
+            first.onDisable = destroySelf;
+            root.SetActive(false);
+            EXPECT_EQ(g_log, (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "c.OnDisable",
+                                                       "first.OnDestroy", "second.OnDestroy", "c.OnDestroy"}));
+        }
+        EXPECT_FALSE(rootRef);
+        EXPECT_FALSE(childRef);
+    }
+    world.Step();
+}
+
+// A child whose OnDestroy destroys its parent at once, and a child that its OnDisable moves out of
+// the tree being destroyed, leave no object pointing at freed memory.
+TEST_F(LifecycleTest, DestructionCallbacksThatDestroyTheParentOrReparentLeaveNoDanglingLinks) {
+    SceneObject& parent = world.CreateObject("parent");
+    SceneObject& child = world.CreateObject("child", &parent.GetTransform());
+    AddProbe(parent, "p");
+    AddProbe(child, "c").onDestroy = [&](Probe&) { engine::DestroyImmediate(&parent); };
+    engine::Ref<SceneObject> parentRef(&parent), childRef(&child);
+    world.DestroyImmediate(&child);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(parentRef);
+
+    SceneObject& root = world.CreateObject("root");
+    SceneObject& leaving = world.CreateObject("leaving", &root.GetTransform());
+    SceneObject& other = world.CreateObject("other");
+    AddProbe(leaving, "l").onDisable = [&](Probe& self) {
+        self.GetTransform().SetParent(&other.GetTransform(), false);
+    };
+    world.DestroyImmediate(&root);
+    EXPECT_EQ(other.GetTransform().ChildCount(), 0);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    world.Step();
+}
+
+// A component destroyed on its own, whose OnDisable or OnDestroy destroys its whole object, gets
+// each call once and is never touched after its memory went.
+TEST_F(LifecycleTest, ComponentWhoseDestructionCallbackDestroysItsObjectGetsEachCallOnce) {
+    struct Case {
+        const char* name;
+        bool inOnDestroy;  // else in OnDisable
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"disable", false, {"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}},
+        {"destroy", true, {"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        SceneObject& o = world.CreateObject("o");
+        auto& a = AddProbe(o, "a");
+        AddProbe(o, "b");
+        auto destroyObject = [](Probe& self) { engine::DestroyImmediate(&self.GetSceneObject()); };
+        (tc.inOnDestroy ? a.onDestroy : a.onDisable) = destroyObject;
+        engine::Ref<SceneObject> ref(&o);
+        g_log.clear();
+        world.DestroyImmediate(&a);
+        EXPECT_EQ(g_log, tc.expected);
+        EXPECT_FALSE(ref);
+    }
+    world.Step();
 }
 
 }  // namespace

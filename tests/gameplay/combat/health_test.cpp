@@ -10,6 +10,7 @@
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/register_gameplay_types.h"
+#include "engine/io/json_record.h"
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
 
@@ -177,6 +178,20 @@ TEST_F(HealthTest, StoredTableRebuildsFirstOccurrenceWinsAndShorterListCounts) {
     stats.OnAfterDeserialize();
     EXPECT_EQ(stats.Table().Size(), 2u);
     EXPECT_EQ(stats.Table().begin()->first, "HEALTH");
+
+    // A key stored twice keeps its first stat; keys past the shorter list are dropped.
+    std::string error;
+    ASSERT_TRUE(engine::TryFromJsonInPlace(
+        R"({"m_keys":["HEALTH","SPEED","HEALTH","EXTRA"],"m_values":[)"
+        R"({"m_floatValue":5,"m_floatMinValue":0,"m_floatMaxValue":5},)"
+        R"({"m_floatValue":1,"m_floatMinValue":0,"m_floatMaxValue":5},)"
+        R"({"m_floatValue":9,"m_floatMinValue":0,"m_floatMaxValue":9}]})",
+        stats, error))
+        << error;
+    ASSERT_EQ(stats.Table().Size(), 2u);
+    ASSERT_NE(stats.GetStat("HEALTH"), nullptr);
+    EXPECT_FLOAT_EQ(stats.GetStat("HEALTH")->Value(), 5.0f);
+    EXPECT_EQ(stats.GetStat("EXTRA"), nullptr);
 }
 
 }  // namespace
