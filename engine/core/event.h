@@ -12,7 +12,8 @@
 // - the same pair registered twice runs twice, and one removal removes both.
 //
 // The list is copy-on-write: a dispatch holds a reference to the current list, and a change made
-// while some dispatch holds it copies the list first. A dispatch with no change costs a plain loop.
+// while some dispatch holds it copies the list first. A dispatch with no change costs a plain loop
+// (the holder count is a plain integer: events belong to the main thread).
 
 #include <algorithm>
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     // gives an empty one.
     Event(const Event&) {}
     Event& operator=(const Event&) { return *this; }
+    ~Event() { Drop(); }
 
     // Member function of an owner that derives from Lifetime.
     template <class Owner, class... Params>
@@ -113,42 +115,44 @@ public:
     }
 
     void RemoveAllListeners() {
-        if (list_ && list_.use_count() > 1) {
-            list_ = std::make_shared<List>();
+        if (list_ && list_->refs > 1) {
+            Drop();
+            Adopt(new Block);
         } else if (list_) {
-            list_->clear();
+            list_->items.clear();
         }
     }
 
     // Runs every listener of the list as it stands now.
     void Invoke(Args... args) const {
-        if (!list_ || list_->empty()) return;
-        std::shared_ptr<List> snapshot = list_;  // keeps this list alive while listeners change ours
+        if (!list_ || list_->items.empty()) return;
+        Block* snapshot = list_;  // held while listeners change ours, or destroy this event
+        ++snapshot->refs;
         bool sawDead = false;
-        for (const Delegate& d : *snapshot) {
+        for (const Delegate& d : snapshot->items) {
             if (d.token && !d.token->alive) {
                 sawDead = true;
                 continue;
             }
             d.thunk(d, args...);
         }
-        // A listener may have destroyed this event (its owner went with DestroyImmediate): only
-        // when the event still holds the list and no other dispatch does (a count of two) is it
-        // safe to touch the event again, and to drop registrations of dead owners.
-        if (sawDead && snapshot.use_count() == 2 && list_ == snapshot) {
-            snapshot.reset();
-            auto& l = *list_;
+        // A listener may have destroyed this event (its owner went with DestroyImmediate), or
+        // changed its list: only when the event still holds this list (the block names it) and no
+        // other dispatch does is it touched again, to drop registrations of dead owners.
+        if (sawDead && snapshot->owner == this && snapshot->refs == 2) {
+            auto& l = snapshot->items;
             l.erase(std::remove_if(l.begin(), l.end(), [](const Delegate& d) { return d.token && !d.token->alive; }),
                     l.end());
         }
+        Release(snapshot);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     // Registrations, dead owners included until they are pruned.
-    std::size_t ListenerCount() const { return list_ ? list_->size() : 0; }
+    std::size_t ListenerCount() const { return list_ ? list_->items.size() : 0; }
     bool HasListener(const Lifetime* owner) const {
         if (!list_ || !owner) return false;
-        for (const Delegate& d : *list_)
+        for (const Delegate& d : list_->items)
             if (d.token == owner->Token() && d.token->alive) return true;
         return false;
     }
@@ -172,6 +176,27 @@ private:
     };
     using List = std::vector<Delegate>;
 
+    // The list with a plain (single-threaded) count of its holders: the event and each dispatch
+    // running over it. `owner` is the event while it holds the block.
+    struct Block {
+        List items;
+        int refs = 1;
+        const Event* owner = nullptr;
+    };
+    static void Release(Block* b) {
+        if (b && --b->refs == 0) delete b;
+    }
+    void Adopt(Block* b) {
+        b->owner = this;
+        list_ = b;
+    }
+    void Drop() {
+        if (!list_) return;
+        list_->owner = nullptr;
+        Release(list_);
+        list_ = nullptr;
+    }
+
     template <class Fn>
     static void StoreMember(Delegate& d, Fn fn) {
         static_assert(sizeof(Fn) <= sizeof(MemberBytes), "member function pointer too large");
@@ -192,22 +217,24 @@ private:
     // The list to change: copied first when a dispatch is running over it.
     List& Mutable() {
         if (!list_) {
-            list_ = std::make_shared<List>();
-        } else if (list_.use_count() > 1) {
-            list_ = std::make_shared<List>(*list_);
+            Adopt(new Block);
+        } else if (list_->refs > 1) {
+            Block* copy = new Block{list_->items};
+            Drop();
+            Adopt(copy);
         }
-        return *list_;
+        return list_->items;
     }
 
     template <class Pred>
     void RemoveIf(Pred pred) {
         if (!list_) return;
-        if (std::none_of(list_->begin(), list_->end(), pred)) return;
+        if (std::none_of(list_->items.begin(), list_->items.end(), pred)) return;
         List& l = Mutable();
         l.erase(std::remove_if(l.begin(), l.end(), pred), l.end());
     }
 
-    std::shared_ptr<List> list_;
+    Block* list_ = nullptr;
     std::uint64_t nextId_ = 0;
 };
 
