@@ -34,10 +34,4 @@ private:
     bool destroying_ = false;
 };
 
-// True when the handle or pointer refers to a live object (the engine's "is not destroyed" test).
-template <class T>
-bool IsAlive(const Ref<T>& ref) {
-    return ref.IsAlive();
-}
-
 }  // namespace engine
