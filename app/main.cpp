@@ -30,8 +30,9 @@
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Components that switch a component or an object by a player setting.
 
 #include "core/settings/zorbel_preferences.h"
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"

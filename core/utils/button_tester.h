@@ -1,7 +1,7 @@
 #pragma once
 // `ButtonTester`: a test component that logs a slider's value when its button handler runs.
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/component.h"
 #include "engine/ui/controls/slider.h"

@@ -1,6 +1,7 @@
 #include "core/utils/event_relays.h"
 
 #include "core/globals.h"
+#include "engine/scene/messages.h"
 
 namespace Zorbel::Utils {
 

@@ -4,7 +4,7 @@
 // moments of registering decide whether a relay still listens while its object is inactive.
 
 #include "core/events/game_events.h"
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"

@@ -1,10 +1,10 @@
 #include "core/utils/scene_utilities.h"
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/pool/object_pool.h"
-#include "engine/scene/instantiate.h"
+#include "engine/content/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

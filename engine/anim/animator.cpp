@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/messages.h"
 
 namespace engine {
 

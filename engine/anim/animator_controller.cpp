@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 

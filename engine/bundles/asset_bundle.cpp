@@ -4,7 +4,7 @@
 
 #include "engine/bundles/bundle_cache.h"
 #include "engine/content/content.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/net/http.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 
 namespace engine {
 
@@ -477,6 +477,12 @@ void BundleCache::CompleteAssetLoads() {
 void BundleCache::OnPhase(Phase phase) {
     if (phase != Phase::Messages) return;
     released_.clear();
+    // Downloads and loads complete from the world's message queue, behind the web results that
+    // arrived before this frame's message phase.
+    if (!downloads_.empty() || !assetLoads_.empty()) world_.Messages().Post([this] { AdvanceAll(); });
+}
+
+void BundleCache::AdvanceAll() {
     for (std::size_t i = 0; i < downloads_.size();) {
         if (Advance(*downloads_[i]))
             downloads_.erase(downloads_.begin() + static_cast<std::ptrdiff_t>(i));

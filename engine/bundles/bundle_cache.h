@@ -108,6 +108,7 @@ class BundleCache final : public WorldService {
     void UnloadAll(bool unloadAllLoadedObjects);
 
     void OnPhase(Phase phase) override;
+    void AdvanceAll();
 
     // Internal: used by AssetBundle.
     AssetBundleRequest QueueLoad(AssetBundle& bundle, std::vector<std::string> names);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/content/data_asset.h"
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 
 namespace engine {
 
@@ -30,7 +30,8 @@ class AssetRef {
 template <class T>
 struct JsonCodec<AssetRef<T>> {
     static bool Read(const Json& in, AssetRef<T>& value, JsonReadContext& context) {
-        if (!in.is_null() && !(in.is_object() && in.contains("asset"))) {
+        // Copies made by Instantiate name assets outside any content path as {"external": INDEX}.
+        if (!in.is_null() && !(in.is_object() && (in.contains("asset") || in.contains("external")))) {
             return context.Fail("expected {\"asset\": path} or null, found " + DescribeJson(in));
         }
         T* target = nullptr;

@@ -1,12 +1,11 @@
 #include "engine/content/content.h"
 
 #include "engine/input/input_system.h"
-#include "engine/physics/physics_world.h"
 
 #include <system_error>
 
 #include "engine/content/object_tree.h"
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
@@ -123,7 +122,7 @@ void Content::SetSettings(ProjectSettings settings) {
     settings_ = std::move(settings);
     world_.GetClock().fixedDeltaTime = settings_.fixedTimeStep;
     if (!settings_.inputAxes.empty()) InputSystem::Get(world_).SetAxes(settings_.inputAxes);
-    if (auto* physics = world_.GetService<PhysicsWorld>()) physics->ApplyProjectSettings(settings_);
+    world_.NotifyProjectSettingsChanged();
 }
 
 void Content::AddFile(std::string path, std::string text) {

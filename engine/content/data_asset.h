@@ -13,10 +13,11 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/reflect/reference_codec.h"
 
 namespace engine {
 
-class DataAsset : public Object {
+class DataAsset : public Object, public StoredByName {
   public:
     DataAsset() = default;
     ~DataAsset() override = default;
@@ -28,6 +29,9 @@ class DataAsset : public Object {
 
     // Runs once the stored fields were read (and the asset's references resolved).
     virtual void OnLoaded() {}
+
+    const char* StoredReferenceKind() const override { return "asset"; }
+    const std::string& StoredReferenceName() const override { return path_; }
 
   private:
     friend class Content;

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "engine/content/content.h"
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
@@ -300,10 +300,12 @@ void ActivateObjectTree(BuiltTree& tree) {
         SceneObject* o = tree.objects[i].Get();
         if (o && !roots.contains(o)) o->SetActive(tree.storedActive[i]);
     }
+    std::vector<SceneObject*> activeRoots;
     for (std::size_t i = 0; i < tree.objects.size(); ++i) {
         SceneObject* o = tree.objects[i].Get();
-        if (o && roots.contains(o)) o->SetActive(tree.storedActive[i]);
+        if (o && roots.contains(o) && tree.storedActive[i]) activeRoots.push_back(o);
     }
+    SceneObject::ActivateTogether(activeRoots);
 }
 
 namespace {

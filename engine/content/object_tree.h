@@ -54,8 +54,9 @@ struct BuiltTree {
 bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& options, BuiltTree& out,
                      std::string& error);
 
-// Gives every object its stored active state, root by root: Awake and OnEnable of the active
-// objects run now, in hierarchy order, parents before children, components in their order.
+// Gives every object its stored active state. Every tree is active in the hierarchy before the
+// first Awake runs; then Awake and OnEnable of the active objects run, root by root in hierarchy
+// order, parents before children, components in their order.
 void ActivateObjectTree(BuiltTree& tree);
 
 // How a write names targets outside the written objects.

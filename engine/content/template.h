@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/object.h"
 #include "engine/reflect/json_context.h"
 
@@ -19,8 +19,11 @@ namespace engine {
 
 class SceneObject;
 
-class Template : public Object {
+class Template : public Object, public StoredByName {
   public:
+    const char* StoredReferenceKind() const override { return "template"; }
+    const std::string& StoredReferenceName() const override { return Name(); }
+
     // The template's name is its Object name ("Enemies/Clown"); the tree is the stored file,
     // {"objects": [...]}, already checked to build.
     const Json& Tree() const { return tree_; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/world.h"
+#include "engine/core/world_context.h"
 
 namespace engine {
 
@@ -19,8 +19,10 @@ void Clock::Advance(float dt) {
 namespace {
 Clock& CurrentClock() {
     static Clock detached;  // read when no world exists
-    World* w = World::Current();
-    return w ? w->GetClock() : detached;
+    WorldContext* w = WorldContext::CurrentOrLog("Time");
+    if (w) return w->GetClock();
+    detached = Clock{};  // nothing set without a world is kept
+    return detached;
 }
 
 std::optional<WallClock::TimePoint> g_wallOverride;

@@ -1,5 +1,7 @@
 #include "engine/device/device.h"
 
+#include <memory>
+
 namespace engine {
 
 Device::Device(const DeviceProfile& profile) { ApplyProfile(profile); }
@@ -10,8 +12,11 @@ Device& Device::Get(World& world) {
 
 Device& Device::Current() {
     if (World* world = World::Current()) return Get(*world);
-    static Device fallback;
-    return fallback;
+    WorldContext::CurrentOrLog("The device");
+    // With no world a call reads the default device and keeps nothing.
+    static std::unique_ptr<Device> detached;
+    detached = std::make_unique<Device>();
+    return *detached;
 }
 
 void Device::ApplyProfile(const DeviceProfile& profile) {

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 
-#include "engine/reflect/method.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/input/key_code.h"
-#include "engine/io/json_codec.h"
+#include "engine/reflect/json_codec.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/input/input_system.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/device/application.h"
@@ -15,8 +16,11 @@ InputSystem& InputSystem::Get(World& world) {
 
 InputSystem& InputSystem::Current() {
     if (World* world = World::Current()) return Get(*world);
-    static InputSystem idle;
-    return idle;
+    WorldContext::CurrentOrLog("Input");
+    // With no world a call reads no input and keeps nothing.
+    static std::unique_ptr<InputSystem> detached;
+    detached = std::make_unique<InputSystem>();
+    return *detached;
 }
 
 // ---- injection -------------------------------------------------------------------------------

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/io/json_codec.h"
+#include "engine/reflect/json_codec.h"
 #include "engine/reflect/type_builder.h"
 
 namespace engine {

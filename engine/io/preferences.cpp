@@ -12,7 +12,7 @@
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
 #include "engine/io/limits.h"
-#include "engine/scene/world.h"
+#include "engine/core/world_context.h"
 
 namespace engine {
 
@@ -20,19 +20,24 @@ namespace {
 
 using Value = std::variant<int, std::string>;
 
-class PreferencesKeeper;
-
-struct Store {
+// The preferences of one world (a world service). Unsaved changes are written when the world goes.
+struct Store final : WorldService {
     bool loaded = false;
     bool dirty = false;
     std::filesystem::path file;  // the file the entries were read from; empty when the folder was unset
     std::map<std::string, Value, std::less<>> entries;
-    PreferencesKeeper* keeper = nullptr;
+
+    ~Store() override;
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    if (WorldContext* world = WorldContext::CurrentOrLog("Preferences")) return world->GetOrAddService<Store>();
+    static Store detached;  // with no world nothing is kept from one call to the next
+    detached.loaded = false;
+    detached.dirty = false;
+    detached.file.clear();
+    detached.entries.clear();
+    return detached;
 }
 
 std::filesystem::path currentFile() {
@@ -40,17 +45,14 @@ std::filesystem::path currentFile() {
     return folder.empty() ? std::filesystem::path() : folder / Preferences::kFileName;
 }
 
-void forget() {
-    Store& s = store();
+void forget(Store& s) {
     s.loaded = false;
     s.dirty = false;
     s.file.clear();
     s.entries.clear();
-    s.keeper = nullptr;
 }
 
-bool writeStore() {
-    Store& s = store();
+bool writeStore(Store& s) {
     if (s.file.empty()) {
         LogError("Preferences not saved: the persistent data folder is not set");
         return false;
@@ -80,8 +82,7 @@ bool writeStore() {
     return true;
 }
 
-void readStore(const std::filesystem::path& file) {
-    Store& s = store();
+void readStore(Store& s, const std::filesystem::path& file) {
     s.entries.clear();
     s.dirty = false;
     s.file = file;
@@ -122,40 +123,25 @@ void readStore(const std::filesystem::path& file) {
     }
 }
 
-// Saves unsaved preferences when the world that used them goes, and lets the store go with it.
-class PreferencesKeeper : public WorldService {
-  public:
-    ~PreferencesKeeper() override {
-        Store& s = store();
-        if (s.keeper != this) return;
-        if (s.dirty) {
-            // A test world removes its temporary folder before its services go.
-            if (Files::Exists(s.file.parent_path())) {
-                writeStore();
-            } else {
-                LogWarning("Unsaved preferences dropped: the folder {} is gone",
-                           s.file.parent_path().string());
-            }
-        }
-        forget();
+Store::~Store() {
+    if (!dirty) return;
+    // A test world removes its temporary folder before its services go.
+    if (Files::Exists(file.parent_path())) {
+        writeStore(*this);
+    } else {
+        LogWarning("Unsaved preferences dropped: the folder {} is gone", file.parent_path().string());
     }
-};
+}
 
 Store& loadedStore() {
     Store& s = store();
     const std::filesystem::path file = currentFile();
     if (s.loaded && s.file != file) {
         // The persistent data folder moved: the changes belong to the old file.
-        if (s.dirty && !s.file.empty()) writeStore();
-        PreferencesKeeper* keeper = s.keeper;
-        forget();
-        s.keeper = keeper;
+        if (s.dirty && !s.file.empty()) writeStore(s);
+        forget(s);
     }
-    if (!s.loaded) readStore(file);
-    if (s.keeper == nullptr) {
-        World* world = World::Current();
-        if (world != nullptr && !world->IsQuitting()) s.keeper = &world->AddService<PreferencesKeeper>();
-    }
+    if (!s.loaded) readStore(s, file);
     return s;
 }
 
@@ -217,7 +203,7 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     Store& s = loadedStore();
-    return !s.dirty || writeStore();
+    return !s.dirty || writeStore(s);
 }
 
 bool Preferences::HasUnsavedChanges() {
@@ -225,7 +211,7 @@ bool Preferences::HasUnsavedChanges() {
 }
 
 void Preferences::ResetForTests() {
-    forget();
+    forget(store());
 }
 
 }  // namespace engine

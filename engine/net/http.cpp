@@ -85,8 +85,8 @@ using detail::WebRequestState;
 struct HttpService::Hub {
     std::mutex mutex;
     std::condition_variable workerEnded;
-    std::vector<std::shared_ptr<WebRequestState>> arrived;  // arrival order
     std::size_t workers = 0;
+    std::shared_ptr<MessageQueue> messages;  // the world's: results are posted there on arrival
 };
 
 namespace {
@@ -320,7 +320,26 @@ void WebRequest::Abort() {
 
 // ---- HttpService -----------------------------------------------------------------------------
 
-HttpService::HttpService() : hub_(std::make_shared<Hub>()) {}
+HttpService::HttpService(WorldContext& world) : hub_(std::make_shared<Hub>()) {
+    hub_->messages = world.SharedMessages();
+}
+
+namespace {
+
+// Runs in the message phase, in arrival order among every other completion of the world. A
+// result that came after its deadline counts as a time-out.
+void FinishArrived(WebRequestState& state) {
+    if (state.done) return;
+    if (state.aborted)
+        state.result = failure(kAbortText);
+    else if (state.arrivedAt > state.deadline)
+        state.result = failure(kTimeoutText);
+    else
+        state.result = std::move(state.arrived);
+    state.done = true;
+}
+
+}  // namespace
 
 HttpService::~HttpService() {
     for (const auto& state : pending_) {
@@ -348,8 +367,7 @@ void HttpService::Start(const std::shared_ptr<WebRequestState>& state) {
     const auto postNow = [&](std::string error) {
         state->arrived = failure(error);
         state->arrivedAt = SteadyClock::now();
-        std::lock_guard lock(hub_->mutex);
-        hub_->arrived.push_back(state);
+        hub_->messages->Post([state] { FinishArrived(*state); });
     };
     if (!state->invalidReason.empty()) {
         postNow(state->invalidReason);
@@ -364,9 +382,9 @@ void HttpService::Start(const std::shared_ptr<WebRequestState>& state) {
         std::thread([s = state, hub = hub_]() mutable {
             s->arrived = fetch(*s);
             s->arrivedAt = SteadyClock::now();
+            hub->messages->Post([s] { FinishArrived(*s); });
             {
                 std::lock_guard lock(hub->mutex);
-                hub->arrived.push_back(s);
                 --hub->workers;
             }
             hub->workerEnded.notify_all();
@@ -385,38 +403,21 @@ void HttpService::Start(const std::shared_ptr<WebRequestState>& state) {
 }
 
 void HttpService::OnPhase(Phase phase) {
-    if (phase == Phase::Messages) Deliver();
+    // The sweep is queued behind the results that arrived before this frame's message phase.
+    if (phase == Phase::Messages && !pending_.empty()) hub_->messages->Post([this] { Sweep(); });
 }
 
-void HttpService::Deliver() {
-    std::vector<std::shared_ptr<WebRequestState>> arrived;
-    {
-        std::lock_guard lock(hub_->mutex);
-        arrived.swap(hub_->arrived);
-    }
-    const auto finish = [](WebRequestState& state, WebRequestOutcome outcome) {
-        state.result = std::move(outcome);
-        state.done = true;
-    };
-    // Results in arrival order; one that came after its deadline counts as a time-out.
-    for (const auto& state : arrived) {
-        if (state->done) continue;
-        if (state->aborted) {
-            finish(*state, failure(kAbortText));
-        } else if (state->arrivedAt > state->deadline) {
-            finish(*state, failure(kTimeoutText));
-        } else {
-            finish(*state, std::move(state->arrived));
-        }
-    }
-    // Then the aborted and the overdue ones that have not arrived, in start order.
+void HttpService::Sweep() {
+    // The aborted and the overdue requests that have not arrived, in start order.
     const auto now = SteadyClock::now();
     for (const auto& state : pending_) {
         if (state->done) continue;
         if (state->aborted) {
-            finish(*state, failure(kAbortText));
+            state->result = failure(kAbortText);
+            state->done = true;
         } else if (now >= state->deadline) {
-            finish(*state, failure(kTimeoutText));
+            state->result = failure(kTimeoutText);
+            state->done = true;
             interrupt(state);
         }
     }

@@ -74,7 +74,7 @@ class WebRequest {
 // The world service that starts requests and delivers their results in the message phase.
 class HttpService : public WorldService {
   public:
-    HttpService();
+    explicit HttpService(WorldContext& world);
     ~HttpService() override;
 
     // The service of a world, added on first use.
@@ -92,7 +92,7 @@ class HttpService : public WorldService {
 
   private:
     struct Hub;
-    void Deliver();
+    void Sweep();
 
     std::shared_ptr<Hub> hub_;
     std::vector<std::shared_ptr<detail::WebRequestState>> pending_;  // start order

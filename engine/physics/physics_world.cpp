@@ -560,6 +560,10 @@ PhysicsWorld& PhysicsWorld::Get(World& world) {
     return world.AddService<PhysicsWorld>(world);
 }
 
+void PhysicsWorld::OnProjectSettingsChanged() {
+    if (auto* content = impl_->world.GetService<Content>()) ApplyProjectSettings(content->Settings());
+}
+
 void PhysicsWorld::ApplyProjectSettings(const ProjectSettings& settings) {
     SetSettings(settings.physics);
     CollisionMatrix matrix{};

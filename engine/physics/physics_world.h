@@ -53,6 +53,8 @@ public:
     // Gravity, query trigger setting and contact offset from the physics settings, the layer matrix
     // from the project's collision rows.
     void ApplyProjectSettings(const ProjectSettings& settings);
+    // Takes the layer matrix and the physics settings from the world's content again.
+    void OnProjectSettingsChanged() override;
     const PhysicsSettings& Settings() const;
     void SetSettings(const PhysicsSettings& settings);
     Vector3 Gravity() const;

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
-#include "engine/reflect/method.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -55,33 +55,50 @@ void PluginMessages::Queue(Entry entry, PluginDelay delay) {
     entry.dueFrame = clock.frameCount + 1 + std::max(0, delay.frames);
     entry.dueTime = clock.unscaledTime + std::max(0.0f, delay.seconds);
     entry.order = nextOrder_++;
-    pending_.push_back(std::move(entry));
+    if (delay.frames <= 0 && !(delay.seconds > 0.0f))
+        PostToWorld(std::move(entry));
+    else
+        pending_.push_back(std::move(entry));
+}
+
+void PluginMessages::PostToWorld(Entry entry) {
+    ++queued_;
+    const std::int64_t due = entry.dueFrame;
+    auto shared = std::make_shared<Entry>(std::move(entry));
+    world_.Messages().Post(
+        [this, shared] {
+            --queued_;
+            Deliver(*shared);
+        },
+        due);
 }
 
 void PluginMessages::OnPhase(Phase phase) {
-    if (phase == Phase::Messages) DeliverDue();
+    if (phase == Phase::Messages) PostDue();
 }
 
-void PluginMessages::DeliverDue() {
+void PluginMessages::PostDue() {
     if (pending_.empty()) return;
     const Clock& clock = world_.GetClock();
     auto isDue = [&](const Entry& e) {
         return clock.frameCount >= e.dueFrame && clock.unscaledTime + kTimeSlack >= e.dueTime;
     };
-    // Take the due entries out first: delivering may post more, which wait for a later frame.
-    std::vector<Entry> due;
     auto firstLater = std::stable_partition(pending_.begin(), pending_.end(), isDue);
+    if (firstLater == pending_.begin()) return;
+    std::vector<Entry> due;
     std::move(pending_.begin(), firstLater, std::back_inserter(due));
     pending_.erase(pending_.begin(), firstLater);
     std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
         return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.order < b.order;
     });
-    for (const Entry& entry : due) {
-        if (entry.callback) {
-            if (!entry.owner || entry.owner->alive) entry.callback();
-        } else {
-            DeliverMessage(entry);
-        }
+    for (Entry& entry : due) PostToWorld(std::move(entry));
+}
+
+void PluginMessages::Deliver(const Entry& entry) {
+    if (entry.callback) {
+        if (!entry.owner || entry.owner->alive) entry.callback();
+    } else {
+        DeliverMessage(entry);
     }
 }
 

@@ -27,7 +27,9 @@
 
 namespace engine {
 
-// The plug-in message queue of one world (a world service, drained in Phase::Messages).
+// The plug-in messages of one world. An entry without a delay goes into the world's message queue
+// at once (due next frame), so it keeps its place among web results and other completions; a
+// delayed one waits here and joins that queue in the message phase in which it comes due.
 class PluginMessages final : public WorldService {
   public:
     explicit PluginMessages(World& world) : world_(world) {}
@@ -42,7 +44,7 @@ class PluginMessages final : public WorldService {
                       PluginDelay delay = {});
 
     // Entries not delivered yet.
-    std::size_t PendingCount() const { return pending_.size(); }
+    std::size_t PendingCount() const { return pending_.size() + queued_; }
 
     void OnPhase(Phase phase) override;
 
@@ -59,12 +61,15 @@ class PluginMessages final : public WorldService {
     };
 
     void Queue(Entry entry, PluginDelay delay);
-    void DeliverDue();
+    void PostDue();
+    void PostToWorld(Entry entry);
+    void Deliver(const Entry& entry);
     void DeliverMessage(const Entry& entry);
 
     World& world_;
     std::vector<Entry> pending_;
     std::uint64_t nextOrder_ = 0;
+    std::size_t queued_ = 0;  // posted to the world's queue, not delivered yet
 };
 
 }  // namespace engine

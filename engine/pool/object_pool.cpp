@@ -1,8 +1,8 @@
 #include "engine/pool/object_pool.h"
 
 #include "engine/core/log.h"
-#include "engine/reflect/method.h"
-#include "engine/scene/instantiate.h"
+#include "engine/scene/messages.h"
+#include "engine/content/instantiate.h"
 
 namespace engine {
 

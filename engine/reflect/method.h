@@ -20,8 +20,6 @@
 
 namespace engine {
 
-class Component;
-class SceneObject;
 
 enum class ArgKind { None = 0, String = 1, Int = 2, Float = 3, Bool = 4, Object = 5 };
 
@@ -96,6 +94,13 @@ struct BoundMethod {
     void Call(const MethodArg& arg) const { method->invoke(self, arg); }
 };
 
+// The registered type name of an object, for messages.
+std::string_view TypeNameOf(const Object& object);
+
+// Calls a found method when the argument fits; a misfit is a data error, logged, and nothing is
+// called.
+bool CallBoundMethod(const BoundMethod& bound, const Object& target, std::string_view name, const MethodArg& arg);
+
 // The method `name` of any registered object (a component, a scene object, a data asset), searched
 // in its registered type and then its registered bases.
 BoundMethod FindBoundMethod(Object& object, std::string_view name);
@@ -104,29 +109,9 @@ BoundMethod FindBoundMethod(Object& object, std::string_view name);
 // (that second case is logged as an error).
 bool CallMethodOn(Object& object, std::string_view name, const MethodArg& arg = {});
 
-// The method `name` of the component's registered type (or one of its registered bases).
-const MethodInfo* FindMethod(const Component& component, std::string_view name);
-
-// Calls the method on one component; false (nothing called) when it has no such method or the
-// argument does not fit its parameter.
-bool CallMethod(Component& component, std::string_view name, const MethodArg& arg = {});
-
-// Calls the method on every component of the object that has it, in component order; returns
-// whether any did. Also on disabled components and inactive objects, as the callers expect.
-bool SendMessage(SceneObject& object, std::string_view name, const MethodArg& arg = {});
-
-// SendMessage on the object and every object below it, parents first (active objects only unless
-// includeInactive).
-bool BroadcastMessage(SceneObject& root, std::string_view name, const MethodArg& arg = {},
-                      bool includeInactive = false);
-
-// Builds the routine that a method by that name returns and starts it on the component; an empty
-// handle (and an error log) when the component has no such routine method or the start is refused.
-RoutineHandle StartRoutineByName(Component& component, std::string_view name, const MethodArg& arg = {});
-
 // ---- building MethodInfo from member functions (used by TypeBuilder::Method) ------------------
 
-// Starts a routine built by a method on its host (defined in method.cpp, where Component is known).
+// Starts a routine built by a method on its host, which must host routines (a component).
 RoutineHandle StartMethodRoutine(Object& host, Routine routine, std::string_view name);
 
 namespace method_detail {

@@ -7,8 +7,25 @@
 namespace engine {
 
 TypeRegistry& TypeRegistry::Global() {
-    static TypeRegistry registry;
-    return registry;
+    if (WorldContext* world = WorldContext::CurrentOrLog("The type registry")) return world->GetOrAddService<TypeRegistry>();
+    static TypeRegistry detached;
+    detached.Clear();
+    return detached;
+}
+
+void TypeRegistry::Clear() {
+    types_.clear();
+    ownInfos_.clear();
+    byName_.clear();
+    byType_.clear();
+    forObjectCache_.clear();
+    implicitBases_.clear();
+}
+
+const RegisteredType* TypeRegistry::ImplicitBaseFor(const Object& object) const {
+    for (const ImplicitBase& b : implicitBases_)
+        if (b.is(object)) return Find(b.kind);
+    return nullptr;
 }
 
 const TypeInfo& TypeRegistry::Empty() const {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/world_context.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/reflect/type_info.h"
 
@@ -46,14 +47,25 @@ struct RegisteredType {
     std::size_t size = 0;  // sizeof the type
 };
 
-class TypeRegistry {
+// The types of one world (a world service): what content loading, copies and calls by name use.
+class TypeRegistry : public WorldService {
   public:
     TypeRegistry() = default;
     TypeRegistry(const TypeRegistry&) = delete;
     TypeRegistry& operator=(const TypeRegistry&) = delete;
 
-    // The registry that content loading and calls by name use.
+    // The registry of the current world. With no world it logs an error (once) and hands out an
+    // empty registry that keeps nothing past the next call.
     static TypeRegistry& Global();
+
+    // Objects that are a `Kind` and whose type was registered without naming a base still have
+    // the methods of Kind's registered type (every component has the component's methods).
+    template <class Kind>
+    void SetImplicitBase() {
+        implicitBases_.push_back({std::type_index(typeid(Kind)),
+                                  [](const Object& o) { return dynamic_cast<const Kind*>(&o) != nullptr; }});
+    }
+    const RegisteredType* ImplicitBaseFor(const Object& object) const;
 
     // Registers T (with the fields and methods of its Reflect function, if it has one). Base must
     // be a base class of T; it need not be registered yet. A name already taken by another type is
@@ -109,6 +121,7 @@ class TypeRegistry {
     // The chain from `type` up to its last registered base, each with its pointer.
     std::vector<Level> Chain(const RegisteredType& type, void* self) const;
     const RegisteredType& Add(RegisteredType entry);
+    void Clear();
     const TypeInfo& Empty() const;
 
     const TypeInfo* Keep(TypeInfo info);
@@ -118,10 +131,12 @@ class TypeRegistry {
     std::unordered_map<std::string, const RegisteredType*> byName_;
     std::unordered_map<std::type_index, const RegisteredType*> byType_;
     mutable std::unordered_map<std::type_index, const RegisteredType*> forObjectCache_;
+    struct ImplicitBase {
+        std::type_index kind;
+        bool (*is)(const Object& object);
+    };
+    std::vector<ImplicitBase> implicitBases_;
 };
-
-// Registers the types of the engine library (scene objects, components, data assets, ...).
-void RegisterEngineTypes(TypeRegistry& registry);
 
 // ---- templates -------------------------------------------------------------------------------
 

@@ -5,9 +5,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/world.h"
+#include "engine/core/world_context.h"
 
 namespace engine {
 
@@ -18,15 +16,17 @@ std::uint64_t g_waitSerial = 0;
 }
 
 std::uint64_t NextWaitSerial() { return ++g_waitSerial; }
-std::int64_t CurrentFrame() { return World::Current() ? World::Current()->GetClock().frameCount : 0; }
-double CurrentTime() { return World::Current() ? World::Current()->GetClock().time : 0.0; }
-double CurrentRealtime() { return World::Current() ? World::Current()->GetClock().realtimeSinceStartup : 0.0; }
+std::int64_t CurrentFrame() { return WorldContext::Current() ? WorldContext::Current()->GetClock().frameCount : 0; }
+double CurrentTime() { return WorldContext::Current() ? WorldContext::Current()->GetClock().time : 0.0; }
+double CurrentRealtime() {
+    return WorldContext::Current() ? WorldContext::Current()->GetClock().realtimeSinceStartup : 0.0;
+}
 
 }  // namespace detail
 
 // ---- RoutineState ----------------------------------------------------------------------------
 
-RoutineState::RoutineState(Routine::Handle root, Component* host, std::string name)
+RoutineState::RoutineState(Routine::Handle root, RoutineHost* host, std::string name)
     : host_(host), name_(std::move(name)) {
     root.promise().state = this;
     stack_.push_back(root);
@@ -93,33 +93,31 @@ void Routine::promise_type::unhandled_exception() {
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, std::string name) {
+RoutineHandle RoutineScheduler::Start(RoutineHost& host, Routine routine, std::string name) {
     if (!routine.Valid()) return {};
-    SceneObject* obj = host.GetSceneObjectPtr();
-    if (!obj || !obj->ActiveInHierarchy()) {
+    if (!host.RoutineHostActive()) {
         LogError("Routine '{}' couldn't be started because the object '{}' is inactive", name,
-                 obj ? obj->Name() : std::string("(none)"));
+                 host.RoutineHostName());
         return {};
     }
     auto state = std::make_shared<RoutineState>(routine.Release(), &host, std::move(name));
     Schedule(state);
-    host.TrackRoutine(state);
+    host.RoutineStarted(state);
     state->Resume();
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::Restart(Component& host, const RoutineHandle& handle) {
+void RoutineScheduler::Restart(RoutineHost& host, const RoutineHandle& handle) {
     const auto& state = handle.State();
     if (!state || state->IsDone() || state->IsScheduled()) return;
-    SceneObject* obj = host.GetSceneObjectPtr();
-    if (!obj || !obj->ActiveInHierarchy()) {
+    if (!host.RoutineHostActive()) {
         LogError("Routine '{}' couldn't be started because the object '{}' is inactive", state->Name(),
-                 obj ? obj->Name() : std::string("(none)"));
+                 host.RoutineHostName());
         return;
     }
-    state->host_ = Ref<Component>(&host);
+    state->host_ = Ref<RoutineHost>(&host);
     Schedule(state);
-    host.TrackRoutine(state);
+    host.RoutineStarted(state);
     state->Resume();
 }
 
@@ -138,7 +136,7 @@ bool RoutineScheduler::Due(const RoutineState& s, std::uint64_t passSerial) cons
     if (!s.scheduled_ || s.done_ || s.running_) return false;
     const RoutineState::Wait& w = s.wait_;
     if (w.serial > passSerial) return false;  // the wait began during this pass
-    const Clock& c = World::Current()->GetClock();
+    const Clock& c = *clock_;
     constexpr double kTimeSlack = 1e-6;
     switch (w.kind) {
         case WaitKind::None:
@@ -164,13 +162,12 @@ void RoutineScheduler::ResumeWaits() {
     for (std::size_t i = 0; i < count && i < active_.size(); ++i) {
         std::shared_ptr<RoutineState> s = active_[i];
         if (!s->scheduled_ || s->done_) continue;
-        Component* host = s->host_.Get();
-        SceneObject* obj = host ? host->GetSceneObjectPtr() : nullptr;
-        if (!obj || !obj->ActiveInHierarchy()) {
+        RoutineHost* host = s->host_.Get();
+        if (!host || !host->RoutineHostActive()) {
             s->scheduled_ = false;  // host gone or inactive: the routine ends for good
             continue;
         }
-        if (obj->IsDestroying() || host->IsDestroying()) continue;  // goes at the end of this frame
+        if (host->RoutineHostDestroying()) continue;  // goes at the end of this frame
         if (Due(*s, pass)) s->Resume();
     }
     Compact();
@@ -183,9 +180,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
         std::shared_ptr<RoutineState> s = active_[i];
         if (!s->scheduled_ || s->done_ || s->running_) continue;
         if (s->wait_.kind != WaitKind::EndOfFrame || s->wait_.serial > pass) continue;
-        Component* host = s->host_.Get();
-        SceneObject* obj = host ? host->GetSceneObjectPtr() : nullptr;
-        if (!obj || !obj->ActiveInHierarchy()) {
+        RoutineHost* host = s->host_.Get();
+        if (!host || !host->RoutineHostActive()) {
             s->scheduled_ = false;
             continue;
         }

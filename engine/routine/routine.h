@@ -25,12 +25,32 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/lifetime.h"
 
 
 namespace engine {
 
-class Component;
+class Clock;
+class Routine;
+class RoutineHandle;
+class RoutineState;
+
+// What hosts routines (a component): the scheduler asks it whether its routines may run.
+class RoutineHost {
+public:
+    virtual ~RoutineHost() = default;
+    // The host's object is active in the hierarchy (routines end for good when it is not).
+    virtual bool RoutineHostActive() const = 0;
+    // Destruction of the host or its object was requested (its routines wait for it to go).
+    virtual bool RoutineHostDestroying() const = 0;
+    // The name of the host's object, for messages.
+    virtual const std::string& RoutineHostName() const = 0;
+    // Remembers a routine started on the host, so that the host can stop it.
+    virtual void RoutineStarted(const std::shared_ptr<RoutineState>& state) = 0;
+    // Starts a routine on the host (a routine built by a method called by name).
+    virtual RoutineHandle StartHostedRoutine(Routine routine, std::string name) = 0;
+};
 class RoutineState;
 class RoutineScheduler;
 
@@ -118,13 +138,13 @@ private:
 // A started routine, shared by the scheduler, the host and any handle.
 class RoutineState : public std::enable_shared_from_this<RoutineState> {
 public:
-    RoutineState(Routine::Handle root, Component* host, std::string name);
+    RoutineState(Routine::Handle root, RoutineHost* host, std::string name);
     ~RoutineState();
 
     bool IsDone() const { return done_; }
     bool IsScheduled() const { return scheduled_; }
     const std::string& Name() const { return name_; }
-    Component* Host() const { return host_.Get(); }
+    RoutineHost* Host() const { return host_.Get(); }
 
     // Runs the routine until its next wait (or its end).
     void Resume();
@@ -148,7 +168,7 @@ private:
     friend class RoutineScheduler;
     friend class Component;
     std::vector<std::coroutine_handle<>> stack_;  // root first; the top one runs
-    Ref<Component> host_;
+    Ref<RoutineHost> host_;
     std::string name_;
     Wait wait_;
     bool done_ = false;
@@ -281,13 +301,14 @@ decltype(auto) Routine::promise_type::await_transform(A&& a) {
 // Resumes the routines of one world, in the order they were started.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Timed waits read `clock`, the clock of the world that owns the scheduler.
+    explicit RoutineScheduler(const Clock& clock) : clock_(&clock) {}
     ~RoutineScheduler();
 
     // Starts a routine on a host; returns an empty handle (and logs) when the host is inactive.
-    RoutineHandle Start(Component& host, Routine routine, std::string name = {});
+    RoutineHandle Start(RoutineHost& host, Routine routine, std::string name = {});
     // Starts a stopped routine again: it resumes at once from where it stopped.
-    void Restart(Component& host, const RoutineHandle& handle);
+    void Restart(RoutineHost& host, const RoutineHandle& handle);
     void Stop(const std::shared_ptr<RoutineState>& state);
 
     void ResumeWaits();       // the routine phase
@@ -301,6 +322,7 @@ private:
     void Compact();
     bool Due(const RoutineState& s, std::uint64_t passSerial) const;
 
+    const Clock* clock_;
     std::vector<std::shared_ptr<RoutineState>> active_;
 };
 

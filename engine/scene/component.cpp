@@ -19,12 +19,29 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && object_ && object_->ActiveInHierarchy();
 }
 
+void Component::Update() {
+    if (object_) GetWorld().DropFromPhase(*this, 0);
+}
+void Component::FixedUpdate() {
+    if (object_) GetWorld().DropFromPhase(*this, 1);
+}
+void Component::LateUpdate() {
+    if (object_) GetWorld().DropFromPhase(*this, 2);
+}
+
+void Component::QueueStartIfNeeded() {
+    if (started_ || startQueued_ || !object_) return;
+    startQueued_ = true;
+    GetWorld().QueueStart(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !awoken_ || !object_->ActiveInHierarchy()) return;
     if (enabled && !enableDelivered_) {
         enableDelivered_ = true;
+        QueueStartIfNeeded();
         OnEnable();
     } else if (!enabled && enableDelivered_) {
         enableDelivered_ = false;
@@ -36,15 +53,13 @@ void Component::HandleActivate() {
     Ref<Component> self(this);
     if (!awoken_) {
         awoken_ = true;
-        if (!startQueued_) {
-            startQueued_ = true;
-            GetWorld().QueueStart(*this);
-        }
+        QueueStartIfNeeded();
         Awake();
         if (!self || !object_->ActiveInHierarchy()) return;  // Awake deactivated or destroyed us
     }
     if (enabled_ && !enableDelivered_) {
         enableDelivered_ = true;
+        QueueStartIfNeeded();
         OnEnable();
     }
 }
@@ -82,7 +97,17 @@ void Component::StopAllRoutines() {
         if (auto s = weak.lock()) GetWorld().Routines().Stop(s);
 }
 
-void Component::TrackRoutine(const std::shared_ptr<RoutineState>& state) {
+bool Component::RoutineHostActive() const { return object_ && object_->ActiveInHierarchy(); }
+bool Component::RoutineHostDestroying() const { return IsDestroying() || (object_ && object_->IsDestroying()); }
+const std::string& Component::RoutineHostName() const {
+    static const std::string none = "(none)";
+    return object_ ? object_->Name() : none;
+}
+RoutineHandle Component::StartHostedRoutine(Routine routine, std::string name) {
+    return StartRoutine(std::move(routine), std::move(name));
+}
+
+void Component::RoutineStarted(const std::shared_ptr<RoutineState>& state) {
     std::erase_if(routines_, [](const std::weak_ptr<RoutineState>& w) {
         auto s = w.lock();
         return !s || s->IsDone();

@@ -24,7 +24,7 @@ enum class DestroyReason { Destroy = 0, SceneUnload = 1, Quit = 2 };
 template <class... T>
 struct Requires {};
 
-class Component : public Object {
+class Component : public Object, public RoutineHost {
 public:
     Component() = default;
     // A copy takes the designer state (`enabled`), not the run-time state of the source.
@@ -73,9 +73,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A type that does not override one of these three is taken off that phase's list the first
+    // time the world reaches the default, so a frame walks only components with work in it.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool hasFocus) {}
@@ -89,12 +91,20 @@ private:
 
     void HandleActivate();    // the object became active in the hierarchy
     void HandleDeactivate();  // the object became inactive in the hierarchy
-    void TrackRoutine(const std::shared_ptr<RoutineState>& state);
+    bool RoutineHostActive() const override;
+    bool RoutineHostDestroying() const override;
+    const std::string& RoutineHostName() const override;
+    RoutineHandle StartHostedRoutine(Routine routine, std::string name) override;
+    void RoutineStarted(const std::shared_ptr<RoutineState>& state) override;
     void RunStart();
+    void QueueStartIfNeeded();
+
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
     SceneObject* object_ = nullptr;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::size_t worldSlot_ = 0;
+    std::size_t phaseSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};  // Update, FixedUpdate, LateUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

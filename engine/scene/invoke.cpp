@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/reflect/method.h"
+#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {

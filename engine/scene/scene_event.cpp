@@ -1,6 +1,7 @@
 #include "engine/scene/scene_event.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/messages.h"
 
 namespace engine {
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/event.h"
 #include "engine/core/lifetime.h"
 #include "engine/reflect/method.h"

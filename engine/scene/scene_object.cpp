@@ -22,18 +22,42 @@ void SceneObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->GetSceneObject().activeSelf_) return false;
-    return true;
+bool SceneObject::ParentActiveInHierarchy() const {
+    const Transform* parent = transform_.Parent();
+    return !parent || parent->GetSceneObject().activeInHierarchy_;
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool was = ActiveInHierarchy();
     activeSelf_ = active;
-    const bool now = ActiveInHierarchy();
-    if (was != now) PropagateActivation(now);
+    const bool now = active && ParentActiveInHierarchy();
+    if (now == activeInHierarchy_) return;
+    SetHierarchyFlags(now);
+    PropagateActivation(now);
+}
+
+void SceneObject::ActivateTogether(const std::vector<SceneObject*>& roots) {
+    // Every tree is active in the hierarchy before the first Awake runs, so that a callback of the
+    // first tree finds the later ones; then the callbacks run tree by tree, in order.
+    std::vector<Ref<SceneObject>> changed;
+    changed.reserve(roots.size());
+    for (SceneObject* root : roots) {
+        if (!root || root->activeSelf_) continue;
+        root->activeSelf_ = true;
+        if (root->activeInHierarchy_ || !root->ParentActiveInHierarchy()) continue;
+        root->SetHierarchyFlags(true);
+        changed.emplace_back(root);
+    }
+    for (const Ref<SceneObject>& ref : changed)
+        if (SceneObject* root = ref.Get(); root && root->activeInHierarchy_) root->PropagateActivation(true);
+}
+
+void SceneObject::SetHierarchyFlags(bool active) {
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.children_) {
+        SceneObject& k = child->GetSceneObject();
+        if (k.activeSelf_ && k.activeInHierarchy_ != active) k.SetHierarchyFlags(active);
+    }
 }
 
 void SceneObject::PropagateActivation(bool nowActive) {
@@ -60,7 +84,8 @@ void SceneObject::PropagateActivation(bool nowActive) {
     for (const auto& ref : kids) {
         SceneObject* k = ref.Get();
         if (!self) return;
-        if (!k || k->transform_.parent_ != &transform_ || !k->activeSelf_) continue;
+        if (!k || k->transform_.parent_ != &transform_ || !k->activeSelf_ || k->activeInHierarchy_ != nowActive)
+            continue;
         if (ActiveInHierarchy() != nowActive) return;
         k->PropagateActivation(nowActive);
     }

@@ -37,9 +37,13 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Stored: kept by SetActive and by re-parenting.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Cascades OnEnable and OnDisable (and the first Awake) through the subtree at once.
     void SetActive(bool active);
+    // Activates several inactive roots as one: every tree becomes active in the hierarchy first,
+    // then Awake and OnEnable run tree by tree in order (used for loaded scenes and templates).
+    static void ActivateTogether(const std::vector<SceneObject*>& roots);
 
     // The scene this object belongs to (see World's scene ids).
     int SceneId() const { return sceneId_; }
@@ -74,6 +78,8 @@ private:
     friend class Transform;
 
     void PropagateActivation(bool nowActive);
+    void SetHierarchyFlags(bool active);
+    bool ParentActiveInHierarchy() const;
     std::unique_ptr<Component> TakeComponent(Component* c);
 
     template <class T>
@@ -91,6 +97,7 @@ private:
     int layer_ = 0;
     int sceneId_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool tearingDown_ = false;
     std::size_t worldSlot_ = 0;
 };

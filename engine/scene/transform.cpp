@@ -109,7 +109,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldPos = Position();
     const Quaternion worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
-    const bool wasActive = owner_->ActiveInHierarchy();
+    const bool wasActive = owner_->activeInHierarchy_;
 
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
@@ -124,8 +124,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     if (parent_) owner_->GetWorld().SetObjectScene(*owner_, parent_->owner_->SceneId());
 
-    const bool nowActive = owner_->ActiveInHierarchy();
-    if (wasActive != nowActive) owner_->PropagateActivation(nowActive);
+    const bool nowActive = owner_->activeSelf_ && owner_->ParentActiveInHierarchy();
+    if (wasActive != nowActive) {
+        owner_->SetHierarchyFlags(nowActive);
+        owner_->PropagateActivation(nowActive);
+    }
     return true;
 }
 

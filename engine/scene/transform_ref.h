@@ -2,7 +2,7 @@
 // `TransformRef`: a stored reference to a scene object's transform ({"ref": ID} of the object, or
 // of one of its components). Reads empty once the object is destroyed.
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -8,30 +9,24 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() = default;
 
 World::~World() {
     // Teardown: every object goes with the quit reason, then the services, then the routines.
+    // The roots are held by handle: a root's OnDestroy may destroy a later root at once.
+    WorldContext* previous = MakeCurrent();
     quitting_ = true;
-    std::vector<SceneObject*> roots;
-    for (const auto& o : objects_)
-        if (o && !o->GetTransform().Parent()) roots.push_back(o.get());
-    for (SceneObject* r : roots) {
-        Ref<SceneObject> ref(r);
-        if (ref) DestroyObjectTree(*r, DestroyReason::Quit);
-    }
+    DestroyAllRoots(DestroyReason::Quit);
     routines_.Clear();
     objects_.clear();
     components_.clear();
-    while (!services_.empty()) services_.pop_back();
-    if (g_current == this) g_current = previous_;
+    for (auto& list : phaseLists_) list.clear();
+    ClearServices();
+    RestoreCurrent(previous);  // the base then hands "current" back to the world before this one
 }
-
-World* World::Current() { return g_current; }
 
 // ---- objects ---------------------------------------------------------------------------------
 
@@ -41,6 +36,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent, bool activ
     ref.worldSlot_ = objects_.size();
     ref.sceneId_ = activeScene_;
     ref.activeSelf_ = active;
+    ref.activeInHierarchy_ = active;
     objects_.push_back(std::move(obj));
     if (parent) ref.GetTransform().SetParent(parent, false);
     return ref;
@@ -49,9 +45,29 @@ SceneObject& World::CreateObject(std::string name, Transform* parent, bool activ
 void World::RegisterComponent(Component& c) {
     c.worldSlot_ = components_.size();
     components_.push_back(&c);
+    for (int p = 0; p < 3; ++p) {
+        c.phaseSlot_[p] = phaseLists_[p].size();
+        phaseLists_[p].push_back(&c);
+    }
 }
 
 void World::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+
+void World::DropFromPhase(Component& c, int phase) {
+    auto& list = phaseLists_[phase];
+    const std::size_t slot = c.phaseSlot_[phase];
+    if (slot < list.size() && list[slot] == &c) {
+        list[slot] = nullptr;
+        holes_ = true;
+    }
+    c.phaseSlot_[phase] = Component::kNoSlot;
+}
+
+void World::ForgetComponent(Component& c) {
+    if (c.worldSlot_ < components_.size() && components_[c.worldSlot_] == &c) components_[c.worldSlot_] = nullptr;
+    for (int p = 0; p < 3; ++p) DropFromPhase(c, p);
+    holes_ = true;
+}
 
 std::vector<SceneObject*> World::Objects() const {
     std::vector<SceneObject*> out;
@@ -123,6 +139,14 @@ void World::DestroySceneObjects(int sceneId, DestroyReason reason) {
 }
 
 // ---- destruction -----------------------------------------------------------------------------
+
+void World::DestroyAllRoots(DestroyReason reason) {
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& o : objects_)
+        if (o && !o->GetTransform().Parent()) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (SceneObject* o = r.Get()) DestroyObjectTree(*o, reason);
+}
 
 void World::Destroy(Object* object, float delay) {
     if (!object || !object->IsAlive()) return;
@@ -228,20 +252,16 @@ void World::DestroyComponent(Component& c, DestroyReason reason) {
     }
     destroyReason_ = previousReason;
     if (!self || !c.object_) return;
-    if (c.worldSlot_ < components_.size() && components_[c.worldSlot_] == &c) {
-        components_[c.worldSlot_] = nullptr;
-        holes_ = true;
-    }
+    ForgetComponent(c);
     c.Kill();
     std::unique_ptr<Component> owned = c.object_->TakeComponent(&c);
     owned.reset();
 }
 
 void World::ReleaseObject(SceneObject* object) {
-    for (auto& [type, service] : services_) service->OnObjectDestroyed(*object);
+    NotifyObjectDestroyed(*object);
     for (auto& c : object->components_) {
-        if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c.get())
-            components_[c->worldSlot_] = nullptr;
+        ForgetComponent(*c);
         c->Kill();
     }
     object->Kill();
@@ -274,13 +294,14 @@ void World::CompactLists() {
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+    for (int p = 0; p < 3; ++p) {
+        auto& list = phaseLists_[p];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseSlot_[p] = i;
+    }
 }
 
 // ---- the frame -------------------------------------------------------------------------------
-
-void World::RunServices(Phase phase) {
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPhase(phase);
-}
 
 template <class F>
 void World::ForEachActiveComponent(F&& f) {
@@ -291,19 +312,46 @@ void World::ForEachActiveComponent(F&& f) {
     }
 }
 
+// Walks one phase list. Components added by a call wait for the next walk (they have not
+// started); one destroyed by a call leaves a hole that the walk skips.
+template <class F>
+void World::RunPhase(int phase, F&& call) {
+    auto& list = phaseLists_[phase];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->IsDestroying()) call(*c);
+    }
+}
+
 void World::RunFixedSteps() {
     if (clock_.timeScale <= 0.0f) return;
+    if (!(clock_.fixedDeltaTime >= kMinFixedDeltaTime)) {
+        LogError("The fixed step of {} s is below the smallest of {} s; {} s is used", clock_.fixedDeltaTime,
+                 kMinFixedDeltaTime, kMinFixedDeltaTime);
+        clock_.fixedDeltaTime = static_cast<float>(kMinFixedDeltaTime);
+    }
     fixedAccumulator_ += clock_.deltaTime;
     const double step = clock_.fixedDeltaTime;
+    if (fixedAccumulator_ + kTimeSlack < step) return;
+    // A frame's clamped delta time, with what was left over from the last frame, never needs
+    // more steps than this.
+    const long long mostSteps =
+        static_cast<long long>(std::floor(static_cast<double>(clock_.deltaTime) / step + kTimeSlack)) + 1;
+    RunStarts();  // what loaded or was enabled since the last frame gets this frame's first step
+    long long steps = 0;
     while (fixedAccumulator_ + kTimeSlack >= step) {
+        if (steps == mostSteps) {
+            LogError("A frame needed more than {} fixed steps of {} s; {} s of fixed time are dropped", mostSteps,
+                     step, fixedAccumulator_);
+            fixedAccumulator_ = 0.0;
+            break;
+        }
+        ++steps;
         fixedAccumulator_ -= step;
         clock_.inFixedStep = true;
         clock_.fixedTime += step;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->IsDestroying() && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPhase(1, [](Component& c) { c.FixedUpdate(); });
         RunServices(Phase::FixedStep);
         clock_.inFixedStep = false;
     }
@@ -311,49 +359,37 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStarts() {
-    // Starts may add components whose Start runs in this same phase.
+    // Starts may add components whose Start runs in this same phase. A component that is not
+    // active and enabled now leaves the queue; it is queued again when it is enabled.
     for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
-        std::vector<Ref<Component>> batch = std::move(pendingStarts_);
-        pendingStarts_.clear();
-        std::vector<Ref<Component>> waiting;
-        for (auto& ref : batch) {
+        startBatch_.swap(pendingStarts_);
+        for (auto& ref : startBatch_) {
             Component* c = ref.Get();
-            if (!c || c->started_) continue;
-            if (c->IsActiveAndEnabled() && !c->IsDestroying())
-                c->RunStart();
-            else
-                waiting.push_back(ref);
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+            c->RunStart();
         }
-        const bool more = !pendingStarts_.empty();
-        pendingStarts_.insert(pendingStarts_.begin(), waiting.begin(), waiting.end());
-        if (!more) break;
+        startBatch_.clear();
     }
 }
 
 void World::RunUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->IsDestroying() && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunPhase(0, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->IsDestroying() && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(2, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::Step(float dt) {
     if (quit_) return;
-    World* previous = g_current;
-    g_current = this;
+    WorldContext* previous = MakeCurrent();
     ++clock_.frameCount;
     RunServices(Phase::SceneLoads);    // 1
     clock_.Advance(dt);                // 2
-    RunServices(Phase::Messages);      // 3
+    RunServices(Phase::Messages);      // 3: services post what came due,
+    Messages().Drain(clock_.frameCount);  //    then everything runs in post order
     RunFixedSteps();                   // 4
     RunServices(Phase::Input);         // 5
     RunStarts();                       // 6
@@ -368,7 +404,7 @@ void World::Step(float dt) {
     routines_.ResumeEndOfFrame();      // 14
     RunDestroys();
     if (quitRequested_) Quit();
-    g_current = previous;
+    RestoreCurrent(previous);
 }
 
 // ---- application notifications ---------------------------------------------------------------
@@ -389,11 +425,7 @@ void World::Quit() {
     if (quit_ || quitting_) return;
     quitting_ = true;
     ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
-    std::vector<Ref<SceneObject>> roots;
-    for (const auto& o : objects_)
-        if (o && !o->GetTransform().Parent()) roots.emplace_back(o.get());
-    for (auto& r : roots)
-        if (SceneObject* o = r.Get()) DestroyObjectTree(*o, DestroyReason::Quit);
+    DestroyAllRoots(DestroyReason::Quit);
     routines_.Clear();
     CompactLists();
     quit_ = true;

@@ -17,6 +17,18 @@
 //  12  deferred destruction: OnDisable, OnDestroy, then the memory goes
 //  13  rendering into textures                                (service phase Render)
 //  14  end-of-frame waits resume; then destruction requested by them
+//
+// Fixed steps: a component gets FixedUpdate only once it has started. So that an object loaded or
+// enabled in a frame still gets the frame's first fixed step, the Starts that are due run at the
+// beginning of phase 4 when at least one fixed step is due, before any FixedUpdate; the others run
+// in phase 6. The fixed step is at least kMinFixedDeltaTime, and one frame runs at most
+// floor(deltaTime / fixedDeltaTime) + 1 fixed steps (deltaTime is clamped and scaled); a frame that
+// would need more, because the step was shortened meanwhile, drops the rest of its accumulated time
+// with an error line.
+//
+// Costs: each of Update, FixedUpdate and LateUpdate walks a dense list of only the components
+// whose type has that method, in creation order; `ActiveInHierarchy` is a stored flag. A warm
+// frame with nothing new to start, destroy or deliver allocates nothing.
 
 #include <functional>
 #include <memory>
@@ -27,35 +39,27 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/world_context.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
 
-enum class Phase { SceneLoads = 0, Messages, FixedStep, Input, Invokes, Animation, Tweens, Render, Count };
-
-// A platform service that takes part in the frame (physics, animation, input, scenes, ...).
-class WorldService {
+class World : public WorldContext {
 public:
-    virtual ~WorldService() = default;
-    virtual void OnPhase(Phase phase) {}
-    // Called before a scene object's memory goes, so the service can drop what it holds for it.
-    virtual void OnObjectDestroyed(SceneObject& object) {}
-};
+    // The smallest fixed step a world takes; a smaller setting is raised to it.
+    static constexpr double kMinFixedDeltaTime = 0.0001;
 
-class World {
-public:
     World();
     virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     // The one current world; a new world becomes current, and the previous one is restored when
-    // it goes.
-    static World* Current();
+    // it goes (whatever order worlds go in).
+    static World* Current() { return static_cast<World*>(WorldContext::Current()); }
 
-    Clock& GetClock() { return clock_; }
     RoutineScheduler& Routines() { return routines_; }
 
     // Creates an object as a root of the active scene (or under `parent`). Create it inactive to
@@ -105,11 +109,6 @@ public:
     bool IsQuitting() const { return quitting_; }
     bool HasQuit() const { return quit_; }
 
-    // Services, one per type, in the order they were added.
-    template <class T, class... A>
-    T& AddService(A&&... args);
-    template <class T>
-    T* GetService() const;
     // The service of type T, added when missing (constructed with the world when it takes one).
     template <class T>
     T& GetOrAddService();
@@ -117,6 +116,8 @@ public:
     // Internal: component bookkeeping.
     void RegisterComponent(Component& c);
     void QueueStart(Component& c);
+    // Internal: takes a component out of a phase list once it is known to lack that method.
+    void DropFromPhase(Component& c, int phase);
 
 private:
     friend class SceneObject;
@@ -126,28 +127,32 @@ private:
         double at = 0.0;  // scaled time at which it is due
     };
 
-    void RunServices(Phase phase);
     void RunFixedSteps();
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
     void RunDestroys();
     void DestroyNow(Object* object, DestroyReason reason);
+    void DestroyAllRoots(DestroyReason reason);
+    void ForgetComponent(Component& c);
     void DestroyObjectTree(SceneObject& root, DestroyReason reason);
     void DestroyComponent(Component& c, DestroyReason reason);
     void ReleaseObject(SceneObject* object);
     void CompactLists();
     template <class F>
     void ForEachActiveComponent(F&& f);
+    template <class F>
+    void RunPhase(int phase, F&& call);
 
-    Clock clock_;
-    RoutineScheduler routines_;
+    RoutineScheduler routines_{clock_};
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null holes until compacted
     std::vector<Component*> components_;                 // registration order; null holes
+    // Per phase (Update, FixedUpdate, LateUpdate): the components whose type has the method, in
+    // registration order; null holes until compacted.
+    std::vector<Component*> phaseLists_[3];
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startBatch_;  // kept to reuse its storage
     std::vector<PendingDestroy> pendingDestroys_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services_;
-    World* previous_ = nullptr;
     int activeScene_ = 0;
     DestroyReason destroyReason_ = DestroyReason::Destroy;
     double fixedAccumulator_ = 0.0;
@@ -187,28 +192,13 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     return out;
 }
 
-template <class T, class... A>
-T& World::AddService(A&&... args) {
-    auto service = std::make_unique<T>(std::forward<A>(args)...);
-    T& ref = *service;
-    services_.emplace_back(std::type_index(typeid(T)), std::move(service));
-    return ref;
-}
-
 template <class T>
 T& World::GetOrAddService() {
     if (T* existing = GetService<T>()) return *existing;
     if constexpr (std::is_constructible_v<T, World&>)
         return AddService<T>(*this);
     else
-        return AddService<T>();
-}
-
-template <class T>
-T* World::GetService() const {
-    for (const auto& [type, service] : services_)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
-    return nullptr;
+        return WorldContext::GetOrAddService<T>();
 }
 
 }  // namespace engine

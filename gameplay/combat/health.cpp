@@ -67,17 +67,23 @@ bool Health::HasHealthStat() {
 void Health::ApplyDamage(const DamageInfo& info) {
     if (!HasHealthStat()) return;
     float amount = info.DamageAmount;
+    // Each effect is held for the length of its own step: one may remove itself (or others) from
+    // the list while it applies. The count is read again before each step.
     for (std::size_t i = 0; i < m_effects.size(); ++i) {
+        const std::shared_ptr<HealthEffect> effect = m_effects[i];
         DamageInfo step = info;
         step.DamageAmount = amount;
-        amount = m_effects[i]->ApplyDamage(step);
+        amount = effect->ApplyDamage(step);
     }
     m_healthStat->SetValue(m_healthStat->Value() - amount);
 }
 
 void Health::ApplyHealing(float amount) {
     if (!HasHealthStat()) return;
-    for (std::size_t i = 0; i < m_effects.size(); ++i) amount = m_effects[i]->ApplyHealing(amount);
+    for (std::size_t i = 0; i < m_effects.size(); ++i) {
+        const std::shared_ptr<HealthEffect> effect = m_effects[i];
+        amount = effect->ApplyHealing(amount);
+    }
     m_healthStat->SetValue(m_healthStat->Value() + amount);
 }
 

@@ -27,7 +27,9 @@ T* FindRecorded(std::map<std::string, Ref<T>, std::less<>>& record, std::string_
         error = "no asset database to find " + std::string(what) + " '" + std::string(key) + "'";
         return nullptr;
     }
-    T* found = find(*inner);
+    Object* answer = find(*inner);
+    T* found = dynamic_cast<T*>(answer);
+    if (answer && !found) error = std::string(what) + " '" + std::string(key) + "' is of another kind";
     if (found) record.emplace(std::string(key), Ref<T>(found));
     return found;
 }

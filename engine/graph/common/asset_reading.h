@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/reference_codec.h"
+#include "engine/content/data_asset.h"
+#include "engine/content/template.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/graph/common/blackboard.h"
 #include "engine/graph/common/task_registry.h"
 

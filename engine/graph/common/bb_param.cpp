@@ -1,6 +1,6 @@
 #include "engine/graph/common/bb_param.h"
 
-#include "engine/io/json_codec.h"
+#include "engine/reflect/json_codec.h"
 
 namespace engine {
 

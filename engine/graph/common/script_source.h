@@ -1,7 +1,8 @@
 #pragma once
-// Where graph and tree assets come from: the one hook through which the asset database hands the
-// JSON text of an asset by its path. Until a source is set, no asset can be found by path (code and
-// tests give the text or a loaded asset directly).
+// Where graph and tree assets come from: the hook, one per world, through which the asset database
+// hands the JSON text of an asset by its path. Until a source is set, no asset can be found by path
+// (code and tests give the text or a loaded asset directly). With no world both calls do nothing
+// (an error is logged once).
 //
 //     engine::SetScriptSource([&db](std::string_view path, std::string& text, std::string& error) {
 //         return db.TryReadText(path, text, error);

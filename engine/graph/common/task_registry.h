@@ -31,7 +31,7 @@
 #include "engine/core/log.h"
 #include "engine/graph/common/bb_param.h"
 #include "engine/graph/common/blackboard.h"
-#include "engine/io/json_codec.h"
+#include "engine/reflect/json_codec.h"
 
 namespace engine {
 

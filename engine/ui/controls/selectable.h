@@ -3,7 +3,7 @@
 // while it is active and enabled, its own `interactable` is set, and every canvas group above it
 // is interactable.
 
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/core/lifetime.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/component.h"

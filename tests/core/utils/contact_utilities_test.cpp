@@ -8,6 +8,7 @@
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 

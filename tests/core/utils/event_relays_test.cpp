@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "engine/scene/messages.h"
 #include "engine/testing/test_world.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/bt/tree_asset.h"
 #include "engine/math/quaternion.h"
 #include "engine/pool/object_pool.h"
-#include "engine/reflect/method.h"
+#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
 

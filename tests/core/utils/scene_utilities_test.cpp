@@ -16,6 +16,7 @@
 #include "engine/pool/object_pool.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 

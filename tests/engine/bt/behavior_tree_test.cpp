@@ -9,7 +9,7 @@
 #include "engine/bt/builtin_tasks.h"
 #include "engine/bt/composites.h"
 #include "engine/bt/tree_asset.h"
-#include "engine/reflect/method.h"
+#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"

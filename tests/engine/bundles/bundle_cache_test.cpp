@@ -13,7 +13,7 @@
 #include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "engine/routine/routine.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 #include "engine/testing/http_test_server.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/content/content_test_types.h"

@@ -11,6 +11,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_event.h"
 #include "engine/scene/scene_object.h"
+#include "engine/register_engine_types.h"
 
 namespace content_test {
 

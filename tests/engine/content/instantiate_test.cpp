@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/content/content.h"
-#include "engine/scene/instantiate.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/instantiate.h"
+#include "engine/content/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/content/content_test_types.h"
 

@@ -7,6 +7,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/invoke.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_event.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 

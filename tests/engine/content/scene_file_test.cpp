@@ -5,7 +5,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/object_tree.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/content/content_test_types.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/content/content_test_types.h"
 

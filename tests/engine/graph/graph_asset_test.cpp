@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/content/data_asset.h"
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/graph/builtin_tasks.h"
 #include "engine/graph/common/script_source.h"
 #include "engine/graph/graph_asset.h"
 #include "engine/graph/graph_owner.h"
-#include "engine/reflect/method.h"
+#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"

@@ -1,4 +1,4 @@
-#include "engine/io/json_codec.h"
+#include "engine/reflect/json_codec.h"
 #include "engine/io/json_record.h"
 
 #include <gtest/gtest.h>

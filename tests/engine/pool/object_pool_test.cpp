@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/instantiate.h"
+#include "engine/content/instantiate.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 

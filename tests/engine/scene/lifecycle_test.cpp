@@ -325,15 +325,16 @@ TEST_F(LifecycleTest, FixedUpdateRunsPerFixedStepAndNotAtTimeScaleZero) {
     };
     SceneObject& o = world.CreateObject("o");
     auto& f = o.AddComponent<Fixed>();
-    world.Step(0.02f);   // Start runs after the fixed steps of this frame
+    world.Step(0.02f);   // Start runs before the first fixed step of this frame, which it gets
+    EXPECT_EQ(f.steps, 1);
     world.Step(0.05f);   // 0.05 s holds two fixed steps of 0.02 s, with 0.01 s left over
-    EXPECT_EQ(f.steps, 2);
-    EXPECT_FLOAT_EQ(f.seenDelta, 0.02f);
-    world.Step(0.01f);   // the remainder completes a third
     EXPECT_EQ(f.steps, 3);
+    EXPECT_FLOAT_EQ(f.seenDelta, 0.02f);
+    world.Step(0.01f);   // the remainder completes a fourth
+    EXPECT_EQ(f.steps, 4);
     engine::Time::SetTimeScale(0.0f);
     world.StepFrames(5, 0.05f);
-    EXPECT_EQ(f.steps, 3);
+    EXPECT_EQ(f.steps, 4);
     engine::Time::SetTimeScale(1.0f);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/io/json_record.h"
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 
 namespace {
 
@@ -100,6 +101,47 @@ TEST_F(HealthTest, EffectsRunInPriorityOrder) {
     health->AddEffect(std::make_shared<InvulnerableEffect>());
     ASSERT_EQ(health->Effects().size(), 2u);
     EXPECT_EQ(health->Effects()[0]->Priority(), 0);
+}
+
+// An effect that takes itself off the health it belongs to while it applies, and then reads its
+// own state: freed inside its own call unless the health holds it for the step.
+class OneShotShield final : public HealthEffect {
+public:
+    explicit OneShotShield(Health& health) : health_(health) {}
+    int Priority() const override { return 0; }
+    float ApplyDamage(const DamageInfo& info) override { return Spend(info.DamageAmount); }
+    float ApplyHealing(float amount) override { return Spend(amount); }
+
+private:
+    float Spend(float amount) {
+        health_.RemoveEffect(Self());
+        return amount * factor_;  // touches this effect after its removal
+    }
+    std::shared_ptr<HealthEffect> Self() {
+        for (const auto& e : health_.Effects())
+            if (e.get() == this) return e;
+        return nullptr;
+    }
+    Health& health_;
+    float factor_ = 0.5f;
+};
+
+TEST_F(HealthTest, AnEffectThatRemovesItselfWhileApplyingIsHeldForItsStep) {
+    auto& o = MakeCharacter();
+    auto* health = o.GetComponent<Health>();
+    auto* stats = o.GetComponent<CharacterStats>();
+
+    health->AddEffect(std::make_shared<OneShotShield>(*health));
+    health->ApplyDamage(Hit(40.0f));
+    EXPECT_TRUE(health->Effects().empty());
+    EXPECT_FLOAT_EQ(stats->GetStat("HEALTH")->Value(), 80.0f);  // halved once, then gone
+    health->ApplyDamage(Hit(10.0f));
+    EXPECT_FLOAT_EQ(stats->GetStat("HEALTH")->Value(), 70.0f);
+
+    health->AddEffect(std::make_shared<OneShotShield>(*health));
+    health->ApplyHealing(20.0f);
+    EXPECT_TRUE(health->Effects().empty());
+    EXPECT_FLOAT_EQ(stats->GetStat("HEALTH")->Value(), 80.0f);
 }
 
 TEST_F(HealthTest, InvulnerableHitStillRaisesTheValueEvent) {
@@ -199,9 +241,9 @@ TEST_F(HealthTest, StoredTableRebuildsFirstOccurrenceWinsAndShorterListCounts) {
 namespace {
 
 TEST(HealthPooling, EmptyHealthDespawnsAndTheNextSpawnRefills) {
+    engine::testing::TestWorld world;  // the types belong to the world
     engine::RegisterEngineTypes(engine::TypeRegistry::Global());
     RegisterGameplayTypes(engine::TypeRegistry::Global());
-    engine::testing::TestWorld world;
     auto& templ = world.CreateObject("enemy", nullptr, false);
     templ.AddComponent<CharacterStats>().SetStat("HEALTH", std::make_shared<Stat>(50.0f, 0.0f, 50.0f));
     templ.AddComponent<Health>();

@@ -1,4 +1,4 @@
-#include "engine/scene/instantiate.h"
+#include "engine/content/instantiate.h"
 
 #include <vector>
 
@@ -11,6 +11,34 @@ namespace engine {
 namespace {
 
 constexpr const char* kCloneSuffix = "(Clone)";
+
+Json ToSortedJson(const OrderedJson& in) {
+    switch (in.type()) {
+        case OrderedJson::value_t::object: {
+            Json out = Json::object();
+            for (const auto& [key, value] : in.items()) out.emplace(key, ToSortedJson(value));
+            return out;
+        }
+        case OrderedJson::value_t::array: {
+            Json out = Json::array();
+            out.get_ref<Json::array_t&>().reserve(in.size());
+            for (const auto& value : in) out.push_back(ToSortedJson(value));
+            return out;
+        }
+        case OrderedJson::value_t::string:
+            return in.get_ref<const std::string&>();
+        case OrderedJson::value_t::boolean:
+            return in.get<bool>();
+        case OrderedJson::value_t::number_integer:
+            return in.get<std::int64_t>();
+        case OrderedJson::value_t::number_unsigned:
+            return in.get<std::uint64_t>();
+        case OrderedJson::value_t::number_float:
+            return in.get<double>();
+        default:
+            return nullptr;
+    }
+}
 
 // Builds a tree as a copy, places its root and runs Awake and OnEnable.
 SceneObject* BuildCopy(World& world, const Json& tree, const std::string& source, const Placement& placement,
@@ -63,13 +91,9 @@ SceneObject* InstantiateObject(SceneObject& original, const Placement& placement
         LogError("Instantiate: cannot copy '{}': {}", original.Name(), error);
         return nullptr;
     }
-    // The builder reads the sorted form; the order of members does not matter to it.
-    const Json tree = Json::parse(written.dump(-1, ' ', false, Json::error_handler_t::replace), nullptr,
-                                  /*allow_exceptions=*/false);
-    if (tree.is_discarded()) {
-        LogError("Instantiate: cannot copy '{}'", original.Name());
-        return nullptr;
-    }
+    // The builder reads the sorted form; the order of members does not matter to it. The copy
+    // stays in memory: no text is written or parsed.
+    const Json tree = ToSortedJson(written);
     return BuildCopy(original.GetWorld(), tree, original.Name(), placement, &externals, original.Name(),
                      &original.GetTransform());
 }

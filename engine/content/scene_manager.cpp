@@ -1,4 +1,4 @@
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 
 #include <algorithm>
 #include <cassert>

@@ -17,12 +17,20 @@
 
 #include "engine/core/lifetime.h"
 #include "engine/core/object.h"
-#include "engine/io/json_codec.h"
+#include "engine/reflect/json_codec.h"
 
 namespace engine {
 
-class DataAsset;
-class Template;
+// An object that content files name by a path (a data asset, a template) rather than by an id.
+class StoredByName {
+  public:
+    virtual ~StoredByName() = default;
+    // The member of the stored form: "asset" or "template".
+    virtual const char* StoredReferenceKind() const = 0;
+    // The name written there; empty when the object has none (made in code), so it is not
+    // stored by name.
+    virtual const std::string& StoredReferenceName() const = 0;
+};
 
 // Resolves the references of one read.
 class ReferenceReader {
@@ -30,8 +38,8 @@ class ReferenceReader {
     virtual ~ReferenceReader() = default;
     // Each returns null with the reason in `error` when the reference cannot be resolved.
     virtual Object* FindLocal(std::int64_t id, std::string& error) = 0;
-    virtual DataAsset* FindAsset(std::string_view path, std::string& error) = 0;
-    virtual Template* FindTemplate(std::string_view name, std::string& error) = 0;
+    virtual Object* FindAsset(std::string_view path, std::string& error) = 0;
+    virtual Object* FindTemplate(std::string_view name, std::string& error) = 0;
     virtual Object* FindExternal(std::int64_t index, std::string& error);
 };
 

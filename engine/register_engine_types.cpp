@@ -1,3 +1,5 @@
+#include "engine/register_engine_types.h"
+
 #include "engine/anim/anim_registration.h"
 #include "engine/audio/audio_types.h"
 #include "engine/bt/behavior_tree.h"
@@ -27,6 +29,7 @@ void ReflectComponent(TypeBuilder<Component>& t) {
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterWith<SceneObject>("engine.SceneObject", &ReflectSceneObject);
     registry.RegisterWith<Component>("engine.Component", &ReflectComponent);
+    registry.SetImplicitBase<Component>();
     registry.Register<DataAsset>("engine.DataAsset");
     registry.Register<Template>("engine.Template");
     RegisterUiTypes(registry);

@@ -1,7 +1,5 @@
-#include "engine/content/reference_codec.h"
+#include "engine/reflect/reference_codec.h"
 
-#include "engine/content/data_asset.h"
-#include "engine/content/template.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -78,14 +76,9 @@ bool WriteObjectReference(const Object* target, OrderedJson& out, JsonWriteConte
         out = nullptr;
         return true;
     }
-    if (auto* asset = dynamic_cast<const DataAsset*>(target); asset && !asset->Path().empty()) {
+    if (auto* named = dynamic_cast<const StoredByName*>(target); named && !named->StoredReferenceName().empty()) {
         out = OrderedJson::object();
-        out["asset"] = asset->Path();
-        return true;
-    }
-    if (auto* templ = dynamic_cast<const Template*>(target); templ && !templ->Name().empty()) {
-        out = OrderedJson::object();
-        out["template"] = templ->Name();
+        out[named->StoredReferenceKind()] = named->StoredReferenceName();
         return true;
     }
     auto* writer = static_cast<ReferenceWriter*>(context.user);
