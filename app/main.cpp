@@ -2,7 +2,8 @@
 //
 //   zorbel run [--content DIR] [--data DIR] [--seconds S] [--fps N] [--fast]
 //       boots the first scene of the build list and steps frames at a fixed rate until S seconds
-//       of frames have run (paced in real time unless --fast), logging each scene load;
+//       of frames have run (paced in real time unless --fast), logging each scene load; exits with
+//       status 1 when the boot scene fails to load;
 //   zorbel scene NAME [--content DIR]
 //       prints a scene's object tree with its components, without running it.
 
@@ -114,7 +115,8 @@ int Run(const std::filesystem::path& contentFolder, const std::filesystem::path&
                          (contentFolder / "project.json").string());
         return 1;
     }
-    scenes.LoadScene(0);
+    // The boot scene is applied in the first frame; a run without it has nothing to show.
+    const engine::SceneOperation boot = scenes.LoadSceneAsync(0);
 
     const float dt = 1.0f / static_cast<float>(fps);
     const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -122,8 +124,17 @@ int Run(const std::filesystem::path& contentFolder, const std::filesystem::path&
     const long frames = std::lround(static_cast<double>(seconds) * fps);
     auto next = std::chrono::steady_clock::now();
     long stepped = 0;
+    bool booted = false;
     for (; stepped < frames && !world.HasQuit(); ++stepped) {
         world.Step(dt);
+        if (!booted && boot.IsDone()) {
+            if (!boot.GetScene().IsValid()) {
+                engine::LogError("zorbel: the boot scene '{}' failed to load", scenes.ScenePathByBuildIndex(0));
+                world.Quit();
+                return 1;
+            }
+            booted = true;
+        }
         if (!fast) {
             next += frameTime;
             std::this_thread::sleep_until(next);
