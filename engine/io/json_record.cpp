@@ -8,34 +8,8 @@ namespace engine {
 
 namespace {
 
-// The deepest container nesting of the text, counted outside strings; stops early past the limit.
-// Malformed text is left for the parser to report.
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            ++depth;
-            if (depth > deepest) deepest = depth;
-            if (deepest > kMaxJsonDepth) return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
+// Thrown by the parser callback to stop at the first container past the depth limit.
+struct TooDeep {};
 
 }  // namespace
 
@@ -45,13 +19,19 @@ bool TryParseJson(std::string_view text, Json& out, std::string& error) {
                 std::to_string(kMaxJsonBytes) + " bytes";
         return false;
     }
-    if (NestingDepth(text) > kMaxJsonDepth) {
-        error = "JSON text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
-    try {
-        out = Json::parse(text.begin(), text.end());
+    // The depth limit is counted by the parser itself as it opens containers (the callback's depth
+    // is the number of containers around the one that opens), in the same pass that builds the value.
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            throw TooDeep{};
         return true;
+    };
+    try {
+        out = Json::parse(text.begin(), text.end(), limitDepth);
+        return true;
+    } catch (const TooDeep&) {
+        error = "JSON text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     } catch (const Json::exception& e) {
         error = e.what();
     } catch (const std::exception& e) {
