@@ -8,8 +8,36 @@ namespace engine {
 
 namespace {
 
-// Thrown by the parser callback to stop at the first container past the depth limit.
-struct TooDeep {};
+// nlohmann's own DOM builder, told to stop (by returning false) at the first container past the
+// depth limit, so the limit is counted in the same pass that builds the value. (The public parser
+// callback would do the same, at a third more parse time.)
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+  public:
+    explicit DepthLimitedBuilder(Json& out) : Base(out, true) {}
+
+    bool start_object(std::size_t elements) { return Open() && Base::start_object(elements); }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t elements) { return Open() && Base::start_array(elements); }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+
+    bool tooDeep = false;
+
+  private:
+    bool Open() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -19,19 +47,17 @@ bool TryParseJson(std::string_view text, Json& out, std::string& error) {
                 std::to_string(kMaxJsonBytes) + " bytes";
         return false;
     }
-    // The depth limit is counted by the parser itself as it opens containers (the callback's depth
-    // is the number of containers around the one that opens), in the same pass that builds the value.
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw TooDeep{};
-        return true;
-    };
     try {
-        out = Json::parse(text.begin(), text.end(), limitDepth);
+        Json value;
+        DepthLimitedBuilder builder(value);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+            error = builder.tooDeep
+                        ? "JSON text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+                        : "JSON parse failed";
+            return false;
+        }
+        out = std::move(value);
         return true;
-    } catch (const TooDeep&) {
-        error = "JSON text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     } catch (const Json::exception& e) {
         error = e.what();
     } catch (const std::exception& e) {
