@@ -1,7 +1,8 @@
-// Sphere casts against a populated level: 100 casts from the player at the origin, fanned round the
-// horizon, against 200 colliders (half of them enemies with a kinematic body on the root and the
-// collider on a child, half static boxes and spheres). Also the same with every enemy moved by game
-// code before the casts (the sync cost), and one fixed step of that scene.
+// Sphere casts against a populated level: one cast per iteration from the player at the origin,
+// fanned round the horizon, against 200 colliders (half of them enemies with a kinematic body on the
+// root and the collider on a child, half static boxes and spheres). With nothing moved between casts,
+// and with 10 or all 100 enemies moved by game code before each cast (the sync cost); and one fixed
+// step of that scene.
 // Run by hand: `make bench` (release build).
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -32,7 +34,8 @@ struct Level {
         for (int i = 0; i < kColliders; ++i) {
             const float angle = rng.Range(0.0f, 6.2831853f);
             const float distance = rng.Range(8.0f, 35.0f);
-            const engine::Vector3 at(std::cos(angle) * distance, rng.Range(-1.0f, 3.0f), std::sin(angle) * distance);
+            const engine::Vector3 at(std::cos(angle) * distance, rng.Range(-1.0f, 3.0f),
+                                     std::sin(angle) * distance);
             engine::SceneObject& o = world.CreateObject("collider", nullptr, false);
             o.GetTransform().SetPosition(at);
             if (i % 2 == 0) {
@@ -52,44 +55,56 @@ struct Level {
         }
         engine::PhysicsWorld::Get(world).SyncTransforms();
     }
+};
 
-    // 100 casts fanned round the horizon; returns the number of hits.
-    int Casts(std::uint32_t mask) {
-        int hits = 0;
+// One cast per iteration, the direction turning round the horizon from one to the next.
+struct CastFan {
+    int next = 0;
+    bool Cast(std::uint32_t mask) {
+        const float a = 6.2831853f * static_cast<float>(next++ % kCasts) / kCasts;
         engine::RaycastHit hit;
-        for (int i = 0; i < kCasts; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kCasts;
-            const engine::Vector3 dir(std::cos(a), 0.05f, std::sin(a));
-            if (engine::Physics::SphereCast(engine::Vector3(0.0f), 1.0f, dir, hit, 1000.0f, mask)) ++hits;
-        }
-        return hits;
+        return engine::Physics::SphereCast(engine::Vector3(0.0f), 1.0f,
+                                           engine::Vector3(std::cos(a), 0.05f, std::sin(a)), hit, 1000.0f,
+                                           mask);
     }
 };
 
-void BM_SphereCast100Against200(benchmark::State& state) {
+// Nothing moved since the last query: the cast should cost the Bullet query and little else.
+void BM_SphereCastNothingMoved(benchmark::State& state) {
     Level level;
-    int hits = 0;
-    for (auto _ : state) {
-        hits = level.Casts(engine::kDefaultRaycastLayers);
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hits"] = hits;
-    state.SetItemsProcessed(state.iterations() * kCasts);
+    CastFan fan;
+    for (auto _ : state) benchmark::DoNotOptimize(fan.Cast(engine::kDefaultRaycastLayers));
 }
 
-void BM_SphereCast100Against200EnemyMask(benchmark::State& state) {
+void BM_SphereCastNothingMovedEnemyMask(benchmark::State& state) {
     Level level;
-    int hits = 0;
-    for (auto _ : state) {
-        hits = level.Casts(1u << kEnemyLayer);
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hits"] = hits;
-    state.SetItemsProcessed(state.iterations() * kCasts);
+    CastFan fan;
+    for (auto _ : state) benchmark::DoNotOptimize(fan.Cast(1u << kEnemyLayer));
 }
 
-// Every enemy moves a little before the casts, as they do each frame in a level.
-void BM_Move100ThenSphereCast100(benchmark::State& state) {
+// `moved` enemies (of 100) step a little before each cast, as game code moves them between queries.
+void SphereCastAfterMoving(benchmark::State& state, std::size_t moved) {
+    Level level;
+    CastFan fan;
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.01f;
+        for (std::size_t i = 0; i < moved; ++i) {
+            engine::Transform& tr = level.enemies[i]->GetTransform();
+            tr.SetPosition(tr.Position() + engine::Vector3(std::sin(t) * 0.01f, 0.0f, 0.0f));
+        }
+        benchmark::DoNotOptimize(fan.Cast(engine::kDefaultRaycastLayers));
+    }
+}
+void BM_SphereCastAfterMoving10(benchmark::State& state) {
+    SphereCastAfterMoving(state, 10);
+}
+void BM_SphereCastAfterMoving100(benchmark::State& state) {
+    SphereCastAfterMoving(state, 100);
+}
+
+// The moves alone, to tell the sync cost apart from the cost of moving.
+void BM_Moving100Only(benchmark::State& state) {
     Level level;
     float t = 0.0f;
     for (auto _ : state) {
@@ -98,9 +113,8 @@ void BM_Move100ThenSphereCast100(benchmark::State& state) {
             engine::Transform& tr = e->GetTransform();
             tr.SetPosition(tr.Position() + engine::Vector3(std::sin(t) * 0.01f, 0.0f, 0.0f));
         }
-        benchmark::DoNotOptimize(level.Casts(engine::kDefaultRaycastLayers));
+        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCasts);
 }
 
 void BM_FixedStepWith200Colliders(benchmark::State& state) {
@@ -111,8 +125,15 @@ void BM_FixedStepWith200Colliders(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SphereCast100Against200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SphereCast100Against200EnemyMask)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Move100ThenSphereCast100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SphereCastNothingMoved);
+BENCHMARK(BM_SphereCastNothingMovedEnemyMask);
+BENCHMARK(BM_SphereCastAfterMoving10);
+BENCHMARK(BM_SphereCastAfterMoving100);
+BENCHMARK(BM_Moving100Only);
 BENCHMARK(BM_FixedStepWith200Colliders)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+BENCH_RATIO_MAIN({
+    {"cast after moving 10 / nothing moved", "BM_SphereCastAfterMoving10", "BM_SphereCastNothingMoved"},
+    {"cast after moving 100 / nothing moved", "BM_SphereCastAfterMoving100", "BM_SphereCastNothingMoved"},
+    {"cast after moving 100 / the moves alone", "BM_SphereCastAfterMoving100", "BM_Moving100Only"},
+})

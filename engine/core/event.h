@@ -3,7 +3,9 @@
 //
 // Rules every event follows:
 // - listeners are (owner, member function) pairs compared by both, or plain functions, or callables
-//   registered with a subscription id;
+//   registered with a subscription id; a member function may be given as a template argument
+//   (`AddListener<&Door::Open>(door)`) or as a value (`AddListener(door, &Door::Open)`), and the two
+//   spellings name the same pair;
 // - a dispatch runs the list as it was when the dispatch began, in subscription order; additions
 //   and removals made during a dispatch count from the next dispatch; nested dispatches run to
 //   their end;
@@ -13,7 +15,10 @@
 //
 // The list is copy-on-write: a dispatch holds a reference to the current list, and a change made
 // while some dispatch holds it copies the list first. A dispatch with no change costs a plain loop
-// (the holder count is a plain integer: events belong to the main thread).
+// (the holder count is a plain integer: events belong to the main thread). Each listener costs one
+// indirect call through its trampoline, which for a member function given as a template argument
+// calls it directly; one given as a value is called through the member pointer, a second indirect
+// call.
 
 #include <algorithm>
 #include <cstdint>
@@ -36,7 +41,7 @@ struct Subscription {
 
 template <class... Args>
 class Event {
-public:
+  public:
     Event() = default;
     // Listeners belong to one event; copying an event (for instance as part of copying a record)
     // gives an empty one.
@@ -50,40 +55,49 @@ public:
         static_assert(std::is_base_of_v<Lifetime, Owner>,
                       "event owners derive from engine::Lifetime so that dead owners can be skipped");
         if (!owner || !handler) return;
-        Delegate d;
-        d.owner = static_cast<const void*>(owner);
-        d.token = static_cast<const Lifetime*>(owner)->Token();
-        StoreMember(d, handler);
-        d.thunk = &MemberThunk<Owner, Params...>;
-        Mutable().push_back(std::move(d));
+        AddMember(owner, handler, &MemberThunk<Owner, Params...>);
     }
 
     template <class Owner, class... Params>
     void RemoveListener(Owner* owner, void (Owner::*handler)(Params...)) {
         if (!owner || !handler) return;
-        Delegate probe;
-        probe.owner = static_cast<const void*>(owner);
-        StoreMember(probe, handler);
-        probe.thunk = &MemberThunk<Owner, Params...>;
-        RemoveIf([&](const Delegate& d) { return d.SameAs(probe); });
+        RemoveMember(owner, handler);
+    }
+
+    // Member function given as a template argument: its trampoline calls it directly.
+    template <auto Handler, class Owner>
+    requires std::is_member_function_pointer_v<decltype(Handler)>
+    void AddListener(Owner* owner) {
+        static_assert(std::is_base_of_v<Lifetime, Owner>,
+                      "event owners derive from engine::Lifetime so that dead owners can be skipped");
+        static_assert(Handler != nullptr, "a listener needs a member function");
+        if (!owner) return;
+        AddMember(owner, OwnHandler<Owner>(Handler), &BoundThunk<Owner, Handler>);
+    }
+
+    template <auto Handler, class Owner>
+    requires std::is_member_function_pointer_v<decltype(Handler)>
+    void RemoveListener(Owner* owner) {
+        if (!owner) return;
+        RemoveMember(owner, OwnHandler<Owner>(Handler));
     }
 
     // Plain function listener, compared by address. (A template, so that a lambda without captures
     // goes to the callable overload instead of being ambiguous.)
     template <class Fn>
-        requires std::is_same_v<Fn, void (*)(Args...)>
+    requires std::is_same_v<Fn, void (*)(Args...)>
     void AddListener(Fn fn) {
         if (!fn) return;
         Delegate d;
         d.plain = fn;
-        d.thunk = &PlainThunk;
+        d.call = &PlainThunk;
         Mutable().push_back(std::move(d));
     }
     template <class Fn>
-        requires std::is_same_v<Fn, void (*)(Args...)>
+    requires std::is_same_v<Fn, void (*)(Args...)>
     void RemoveListener(Fn fn) {
         if (!fn) return;
-        RemoveIf([&](const Delegate& d) { return d.thunk == &PlainThunk && d.plain == fn; });
+        RemoveIf([&](const Delegate& d) { return d.call == &PlainThunk && d.plain == fn; });
     }
 
     // Callable listener, removed by the returned subscription. With an owner it is skipped once the
@@ -92,7 +106,7 @@ public:
         if (!fn) return {};
         Delegate d;
         d.callable = std::make_shared<std::function<void(Args...)>>(std::move(fn));
-        d.thunk = &CallableThunk;
+        d.call = &CallableThunk;
         const std::uint64_t id = ++nextId_;
         d.id = id;
         if (owner) {
@@ -134,14 +148,15 @@ public:
                 sawDead = true;
                 continue;
             }
-            d.thunk(d, args...);
+            d.call(d, args...);
         }
         // A listener may have destroyed this event (its owner went with DestroyImmediate), or
         // changed its list: only when the event still holds this list (the block names it) and no
         // other dispatch does is it touched again, to drop registrations of dead owners.
         if (sawDead && snapshot->owner == this && snapshot->refs == 2) {
             auto& l = snapshot->items;
-            l.erase(std::remove_if(l.begin(), l.end(), [](const Delegate& d) { return d.token && !d.token->alive; }),
+            l.erase(std::remove_if(l.begin(), l.end(),
+                                   [](const Delegate& d) { return d.token && !d.token->alive; }),
                     l.end());
         }
         Release(snapshot);
@@ -157,21 +172,23 @@ public:
         return false;
     }
 
-private:
+  private:
     using MemberBytes = unsigned char[2 * sizeof(void*) + sizeof(void*)];
 
+    // The fields a dispatch reads come first.
     struct Delegate {
+        void (*call)(const Delegate&, Args&...) = nullptr;  // the trampoline
         const void* owner = nullptr;
         std::shared_ptr<LifeToken> token;
         MemberBytes member{};
+        bool isMember = false;
         void (*plain)(Args...) = nullptr;
         std::shared_ptr<std::function<void(Args...)>> callable;
-        void (*thunk)(const Delegate&, Args&...) = nullptr;
         std::uint64_t id = 0;
 
-        bool SameAs(const Delegate& o) const {
-            return owner == o.owner && thunk == o.thunk && std::memcmp(member, o.member, sizeof(member)) == 0 &&
-                   callable == nullptr && plain == nullptr;
+        bool SameMemberAs(const Delegate& o) const {
+            return isMember && o.isMember && owner == o.owner &&
+                   std::memcmp(member, o.member, sizeof(member)) == 0;
         }
     };
     using List = std::vector<Delegate>;
@@ -201,6 +218,33 @@ private:
     static void StoreMember(Delegate& d, Fn fn) {
         static_assert(sizeof(Fn) <= sizeof(MemberBytes), "member function pointer too large");
         std::memcpy(d.member, &fn, sizeof(Fn));
+        d.isMember = true;
+    }
+
+    // A handler of Owner or of one of its bases, as a member function of Owner, so that both
+    // spellings of a pair store the same bytes.
+    template <class Owner, class Class, class... Params>
+    static constexpr auto OwnHandler(void (Class::*handler)(Params...)) {
+        static_assert(std::is_base_of_v<Class, Owner>, "the handler is not a member function of the owner");
+        return static_cast<void (Owner::*)(Params...)>(handler);
+    }
+
+    template <class Owner, class Fn>
+    void AddMember(Owner* owner, Fn handler, void (*call)(const Delegate&, Args&...)) {
+        Delegate d;
+        d.owner = static_cast<const void*>(owner);
+        d.token = static_cast<const Lifetime*>(owner)->Token();
+        StoreMember(d, handler);
+        d.call = call;
+        Mutable().push_back(std::move(d));
+    }
+
+    template <class Owner, class Fn>
+    void RemoveMember(Owner* owner, Fn handler) {
+        Delegate probe;
+        probe.owner = static_cast<const void*>(owner);
+        StoreMember(probe, handler);
+        RemoveIf([&](const Delegate& d) { return d.SameMemberAs(probe); });
     }
 
     template <class Owner, class... Params>
@@ -210,6 +254,10 @@ private:
         std::memcpy(&fn, d.member, sizeof(Fn));
         Owner* o = const_cast<Owner*>(static_cast<const Owner*>(d.owner));
         (o->*fn)(args...);
+    }
+    template <class Owner, auto Handler>
+    static void BoundThunk(const Delegate& d, Args&... args) {
+        (const_cast<Owner*>(static_cast<const Owner*>(d.owner))->*Handler)(args...);
     }
     static void PlainThunk(const Delegate& d, Args&... args) { d.plain(args...); }
     static void CallableThunk(const Delegate& d, Args&... args) { (*d.callable)(args...); }

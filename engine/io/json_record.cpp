@@ -8,34 +8,36 @@ namespace engine {
 
 namespace {
 
-// The deepest container nesting of the text, counted outside strings; stops early past the limit.
-// Malformed text is left for the parser to report.
-int NestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            ++depth;
-            if (depth > deepest) deepest = depth;
-            if (deepest > kMaxJsonDepth) return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
+// nlohmann's own DOM builder, told to stop (by returning false) at the first container past the
+// depth limit, so the limit is counted in the same pass that builds the value. (The public parser
+// callback would do the same, at a third more parse time.)
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+  public:
+    explicit DepthLimitedBuilder(Json& out) : Base(out, true) {}
+
+    bool start_object(std::size_t elements) { return Open() && Base::start_object(elements); }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
     }
-    return deepest;
-}
+    bool start_array(std::size_t elements) { return Open() && Base::start_array(elements); }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+
+    bool tooDeep = false;
+
+  private:
+    bool Open() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -45,12 +47,16 @@ bool TryParseJson(std::string_view text, Json& out, std::string& error) {
                 std::to_string(kMaxJsonBytes) + " bytes";
         return false;
     }
-    if (NestingDepth(text) > kMaxJsonDepth) {
-        error = "JSON text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
     try {
-        out = Json::parse(text.begin(), text.end());
+        Json value;
+        DepthLimitedBuilder builder(value);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+            error = builder.tooDeep
+                        ? "JSON text is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+                        : "JSON parse failed";
+            return false;
+        }
+        out = std::move(value);
         return true;
     } catch (const Json::exception& e) {
         error = e.what();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -31,7 +30,9 @@ constexpr float kMinMass = 1e-7f;
 constexpr double kPoseTolerance = 1e-7;
 }  // namespace
 
-Mobility ColliderSlot::GetMobility() const { return body ? body->GetMobility() : Mobility::Static; }
+Mobility ColliderSlot::GetMobility() const {
+    return body ? body->GetMobility() : Mobility::Static;
+}
 
 bool ChainChanged(const Transform& transform, const std::vector<ChainLevel>& cache, bool& reparented) {
     reparented = false;
@@ -42,12 +43,7 @@ bool ChainChanged(const Transform& transform, const std::vector<ChainLevel>& cac
             reparented = true;
             return true;
         }
-        // Bitwise, so that a NaN that game code wrote counts as unchanged once it has been read.
-        const ChainLevel& c = cache[i];
-        if (std::memcmp(&c.position, &level->LocalPosition(), sizeof(Vector3)) != 0 ||
-            std::memcmp(&c.rotation, &level->LocalRotation(), sizeof(Quaternion)) != 0 ||
-            std::memcmp(&c.scale, &level->LocalScale(), sizeof(Vector3)) != 0)
-            changed = true;
+        if (cache[i].version != level->Version()) changed = true;
     }
     if (i != cache.size()) reparented = true;
     return changed || reparented;
@@ -56,7 +52,7 @@ bool ChainChanged(const Transform& transform, const std::vector<ChainLevel>& cac
 void CaptureChain(const Transform& transform, std::vector<ChainLevel>& cache) {
     cache.clear();
     for (const Transform* level = &transform; level; level = level->Parent())
-        cache.push_back({level, level->LocalPosition(), level->LocalRotation(), level->LocalScale()});
+        cache.push_back({level, level->Version()});
 }
 
 namespace {
@@ -78,21 +74,27 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vector3& d
             box->setMargin(std::min(0.04, 0.25 * smallest));
             return box;
         }
-        case ColliderShape::Sphere: return std::make_unique<btSphereShape>(d.x);
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(d.x);
         case ColliderShape::Capsule: {
             const double radius = d.x;
             const double height = 2.0 * d.y;
             switch (static_cast<int>(d.z)) {
-                case 0: return std::make_unique<btCapsuleShapeX>(radius, height);
-                case 2: return std::make_unique<btCapsuleShapeZ>(radius, height);
-                default: return std::make_unique<btCapsuleShape>(radius, height);
+                case 0:
+                    return std::make_unique<btCapsuleShapeX>(radius, height);
+                case 2:
+                    return std::make_unique<btCapsuleShapeZ>(radius, height);
+                default:
+                    return std::make_unique<btCapsuleShape>(radius, height);
             }
         }
     }
     return std::make_unique<btSphereShape>(0.5);
 }
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 btTransform ShapePoseOf(const Collider& c) {
     const Collider::WorldShape ws = c.GetWorldShape();
@@ -160,7 +162,8 @@ ColliderSlot* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* object, in
         return static_cast<ColliderSlot*>(object->getUserPointer());
     if (object->getUserIndex() == physics_detail::kBodyObject) {
         const auto* body = static_cast<const BodySlot*>(object->getUserPointer());
-        if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size())) return body->solids[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size()))
+            return body->solids[childIndex];
         if (body->solids.size() == 1) return body->solids.front();
     }
     return nullptr;
@@ -185,7 +188,8 @@ Mobility PhysicsWorld::Impl::MobilityOf(const btCollisionObject& object) const {
 bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject& a, const btCollisionObject& b) const {
     if (&a == &b) return false;
     auto bodyOf = [](const btCollisionObject& o) -> const BodySlot* {
-        if (o.getUserIndex() == physics_detail::kBodyObject) return static_cast<const BodySlot*>(o.getUserPointer());
+        if (o.getUserIndex() == physics_detail::kBodyObject)
+            return static_cast<const BodySlot*>(o.getUserPointer());
         if (o.getUserIndex() == physics_detail::kColliderObject)
             return static_cast<const ColliderSlot*>(o.getUserPointer())->body;
         return nullptr;
@@ -390,7 +394,8 @@ void PhysicsWorld::Impl::RefreshJoints() {
             const btTransform frameB = b->body->getWorldTransform().inverse() * poseA;
             j->constraint = std::make_unique<btFixedConstraint>(*a->body, *b->body, frameA, frameB);
         } else {
-            j->constraint = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(), frameA, poseA);
+            j->constraint = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(),
+                                                                frameA, poseA);
         }
         dynamics->addConstraint(j->constraint.get(), true);
         j->a = a;
@@ -447,7 +452,8 @@ void PhysicsWorld::Impl::Sync() {
             slot.poseDirty = true;
             if (reparented || slot.transform->LossyScale() != slot.scale) slot.needsRefresh = true;
         }
-        if (physics_detail::KeyOf(c) != slot.key || slot.sceneObject->Layer() != slot.layer) slot.needsRefresh = true;
+        if (physics_detail::KeyOf(c) != slot.key || slot.sceneObject->Layer() != slot.layer)
+            slot.needsRefresh = true;
         if (slot.needsRefresh) topologyDirty = true;
     }
     if (topologyDirty) RefreshTopology();
@@ -464,6 +470,7 @@ void PhysicsWorld::Impl::Sync() {
         if (!body.kinematic) body.body->setInterpolationWorldTransform(pose);
         CaptureChain(t, body.chain);
         body.aabbDirty = true;
+        ++poseSyncs;
     }
     for (auto& owned : colliders) {
         ColliderSlot& slot = *owned;
@@ -474,6 +481,7 @@ void PhysicsWorld::Impl::Sync() {
             PlaceCompoundChild(slot);
         CaptureChain(slot.collider->GetTransform(), slot.chain);
         slot.poseDirty = false;
+        ++poseSyncs;
     }
     for (auto& owned : bodies) {
         BodySlot& body = *owned;
@@ -571,14 +579,18 @@ void PhysicsWorld::ApplyProjectSettings(const ProjectSettings& settings) {
     SetLayerCollisionMatrix(matrix);
 }
 
-const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; }
+const PhysicsSettings& PhysicsWorld::Settings() const {
+    return impl_->settings;
+}
 
 void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
     impl_->settings = settings;
     SetGravity(settings.gravity);
 }
 
-Vector3 PhysicsWorld::Gravity() const { return impl_->settings.gravity; }
+Vector3 PhysicsWorld::Gravity() const {
+    return impl_->settings.gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl_->settings.gravity = gravity;
@@ -586,10 +598,16 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     for (auto& body : impl_->bodies) impl_->ApplyGravity(*body);
 }
 
-bool PhysicsWorld::QueriesHitTriggers() const { return impl_->settings.queriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->settings.queriesHitTriggers = hit; }
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return impl_->settings.queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    impl_->settings.queriesHitTriggers = hit;
+}
 
-const PhysicsWorld::CollisionMatrix& PhysicsWorld::LayerCollisionMatrix() const { return impl_->matrix; }
+const PhysicsWorld::CollisionMatrix& PhysicsWorld::LayerCollisionMatrix() const {
+    return impl_->matrix;
+}
 
 void PhysicsWorld::SetLayerCollisionMatrix(const CollisionMatrix& matrix) {
     // Kept symmetric: a pair collides only when both rows say so.
@@ -622,7 +640,13 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
     return ((impl_->matrix[a] >> b) & 1u) != 0;
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
+
+std::uint64_t PhysicsWorld::PoseSyncCount() const {
+    return impl_->poseSyncs;
+}
 
 void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;
@@ -644,8 +668,12 @@ void PhysicsWorld::OnPhase(Phase phase) {
     if (phase == Phase::FixedStep) Step(impl_->world.GetClock().fixedDeltaTime);
 }
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
 int PhysicsWorld::JointCount() const {
     return static_cast<int>(std::count_if(impl_->joints.begin(), impl_->joints.end(),
                                           [](const auto& j) { return j->constraint != nullptr; }));

@@ -36,7 +36,7 @@ class ConfigurableJoint;
 class Rigidbody;
 
 class PhysicsWorld final : public WorldService {
-public:
+  public:
     static constexpr int kLayerCount = ProjectSettings::kLayerCount;
     using CollisionMatrix = std::array<std::uint32_t, kLayerCount>;
 
@@ -98,13 +98,16 @@ public:
     int ColliderCount() const;
     int BodyCount() const;
     int JointCount() const;  // joints that hold their bodies now
+    // Bodies and colliders placed again in Bullet because their transform (or an ancestor's)
+    // changed since the last sync; a sync with nothing moved leaves it as it is.
+    std::uint64_t PoseSyncCount() const;
 
     void OnPhase(Phase phase) override;
 
     // The Bullet side, internal to engine/physics (physics_world_impl.h).
     struct Impl;
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     friend class ConfigurableJoint;

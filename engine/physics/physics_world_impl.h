@@ -27,12 +27,16 @@
 namespace engine {
 class SceneObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline Vector3 FromBt(const btVector3& v) {
     return Vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
 }
@@ -45,12 +49,12 @@ inline constexpr int kColliderObject = 1;
 inline constexpr int kBodyObject = 2;
 
 // One level of a transform chain (the transform itself first, then its ancestors) as it was when
-// the physics world last read it.
+// the physics world last read it: the transform and its version (Transform::Version), which
+// changes with every local pose change and re-parenting. Cached pointers are only compared with
+// the live chain, never followed.
 struct ChainLevel {
     const Transform* transform;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    std::uint32_t version;
 };
 
 // True when the transform or one of its ancestors moved, turned, scaled or was re-parented since
@@ -81,8 +85,8 @@ struct ColliderSlot {
     Vector3 scale{1.0f, 1.0f, 1.0f};  // the lossy scale the shape was built for
     btVector3 dimensions{0, 0, 0};    // the scaled dimensions the shape was built with
     std::unique_ptr<btCollisionShape> shape;
-    BodySlot* body = nullptr;  // the attached rigid body, when any
-    int childIndex = -1;       // in the body's compound, for a solid collider of a body
+    BodySlot* body = nullptr;                   // the attached rigid body, when any
+    int childIndex = -1;                        // in the body's compound, for a solid collider of a body
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     int layer = 0;
     bool needsRefresh = true;  // shape or attachment must be rebuilt
@@ -103,7 +107,7 @@ struct BodySlot {
     std::vector<ColliderSlot*> solids;    // compound children, by child index
     std::vector<ColliderSlot*> triggers;  // trigger colliders that follow the body
     std::uint32_t layerBits = 0;          // layers of the solids (the body's own layer without any)
-    btVector3 velocityBefore{0, 0, 0};  // at the start of the last step, for contact reports
+    btVector3 velocityBefore{0, 0, 0};    // at the start of the last step, for contact reports
     float mass = 1.0f;
     bool kinematic = false;
     bool gravity = true;
@@ -190,7 +194,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics_detail::BodySlot>> bodies;
     std::vector<std::unique_ptr<physics_detail::JointSlot>> joints;
     std::uint64_t nextSerial = 1;
-    bool topologyDirty = false;  // a collider, body or joint came or went
+    std::uint64_t poseSyncs = 0;  // bodies and colliders placed again because their transform changed
+    bool topologyDirty = false;   // a collider, body or joint came or went
     // Shapes replaced during a topology pass, kept until the compounds that used them are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
@@ -233,7 +238,8 @@ struct PhysicsWorld::Impl {
     physics_detail::ColliderSlot* ColliderAt(const btCollisionObject* object, int childIndex) const;
 
     // ---- contacts (physics_contacts.cpp) ----
-    bool CollidersMayTouch(const physics_detail::ColliderSlot& a, const physics_detail::ColliderSlot& b) const;
+    bool CollidersMayTouch(const physics_detail::ColliderSlot& a,
+                           const physics_detail::ColliderSlot& b) const;
     void GatherContacts();
     void DeliverEvents();
     void DeliverSide(const physics_detail::ContactEvent& event, bool sideA);
@@ -246,8 +252,8 @@ struct PhysicsWorld::Impl {
     void ForEachCollider(const btCollisionObject& candidate, F&& visit) const;
     bool HitTriggers(QueryTriggers triggers) const;
     // Every hit of a ray (radius 0) or sphere cast into `hits`, nearest first, one per collider.
-    void Cast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, std::uint32_t mask,
-              bool hitTriggers, bool nearestOnly);
+    void Cast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+              std::uint32_t mask, bool hitTriggers, bool nearestOnly);
     void Overlap(const Vector3& position, float radius, std::uint32_t mask, bool hitTriggers);
 };
 
@@ -257,7 +263,7 @@ namespace engine::physics_detail {
 
 // Narrow phase filter: Bullet asks it for every candidate pair of each step.
 class Dispatcher final : public btCollisionDispatcher {
-public:
+  public:
     Dispatcher(btCollisionConfiguration* configuration, const PhysicsWorld::Impl& impl)
         : btCollisionDispatcher(configuration), impl_(impl) {}
 
@@ -265,13 +271,13 @@ public:
         return impl_.ObjectsMayTouch(*a, *b) && a->checkCollideWith(b) && b->checkCollideWith(a);
     }
 
-private:
+  private:
     const PhysicsWorld::Impl& impl_;
 };
 
 // Broad phase filter: which overlapping boxes become candidate pairs at all.
 class PairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     explicit PairFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
 
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -280,7 +286,7 @@ public:
         return a && b && impl_.ObjectsMayTouch(*a, *b);
     }
 
-private:
+  private:
     const PhysicsWorld::Impl& impl_;
 };
 

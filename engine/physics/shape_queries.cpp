@@ -75,7 +75,8 @@ void CapsuleSegment(const btVector3& dims, btVector3& a, btVector3& b) {
 
 double LocalDistance(ColliderShape kind, const btVector3& dims, const btVector3& p) {
     switch (kind) {
-        case ColliderShape::Sphere: return std::max(0.0, p.length() - dims.x());
+        case ColliderShape::Sphere:
+            return std::max(0.0, p.length() - dims.x());
         case ColliderShape::Capsule: {
             btVector3 a, b;
             CapsuleSegment(dims, a, b);
@@ -90,8 +91,11 @@ double LocalDistance(ColliderShape kind, const btVector3& dims, const btVector3&
     return 0.0;
 }
 
-// Box swept by a sphere: the box grown by the radius with rounded edges. A hit on a grown face is
-// final; near an edge or corner the sphere touches one of the twelve edge capsules instead.
+// Box swept by a sphere: the box grown by the radius with rounded edges. The ray first enters the
+// grown (square-edged) box; an entry on a grown face is final. An entry beside one edge (outside
+// the box on two axes) can only touch that edge's capsule, and an entry beside a corner only one of
+// the three edge capsules that meet there: the rounded box inside that region is nothing else, and
+// the ray cannot leave the region towards the rest of the box without crossing those capsules.
 bool SweepBox(const btVector3& e, const btVector3& o, const btVector3& d, double r, double& t) {
     double tmin = 0.0;
     double tmax = 1e300;
@@ -110,8 +114,11 @@ bool SweepBox(const btVector3& e, const btVector3& o, const btVector3& d, double
     }
     const btVector3 q = o + d * tmin;
     int outside = 0;
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(q[i]) > e[i]) ++outside;
+    double side[3];  // -1 or 1 where the entry lies beyond a face, 0 within the face's span
+    for (int i = 0; i < 3; ++i) {
+        side[i] = q[i] > e[i] ? 1.0 : (q[i] < -e[i] ? -1.0 : 0.0);
+        if (side[i] != 0.0) ++outside;
+    }
     if (outside <= 1) {
         t = tmin;
         return true;
@@ -120,20 +127,19 @@ bool SweepBox(const btVector3& e, const btVector3& o, const btVector3& d, double
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3;
         const int v = (axis + 2) % 3;
-        for (int su = -1; su <= 1; su += 2)
-            for (int sv = -1; sv <= 1; sv += 2) {
-                btVector3 a(0, 0, 0);
-                a[u] = su * e[u];
-                a[v] = sv * e[v];
-                btVector3 b = a;
-                a[axis] = -e[axis];
-                b[axis] = e[axis];
-                double te = 0.0;
-                if (RayCapsule(o, d, a, b, r, te) && (!hit || te < t)) {
-                    t = te;
-                    hit = true;
-                }
-            }
+        // The edges along `axis` beside the entry: outside on both other axes.
+        if (side[u] == 0.0 || side[v] == 0.0) continue;
+        btVector3 a(0, 0, 0);
+        a[u] = side[u] * e[u];
+        a[v] = side[v] * e[v];
+        btVector3 b = a;
+        a[axis] = -e[axis];
+        b[axis] = e[axis];
+        double te = 0.0;
+        if (RayCapsule(o, d, a, b, r, te) && (!hit || te < t)) {
+            t = te;
+            hit = true;
+        }
     }
     return hit;
 }
@@ -141,7 +147,8 @@ bool SweepBox(const btVector3& e, const btVector3& o, const btVector3& d, double
 // The point of the shape nearest to a local point outside it.
 btVector3 LocalClosest(ColliderShape kind, const btVector3& dims, const btVector3& p) {
     switch (kind) {
-        case ColliderShape::Sphere: return p.normalized() * dims.x();
+        case ColliderShape::Sphere:
+            return p.normalized() * dims.x();
         case ColliderShape::Capsule: {
             btVector3 a, b;
             CapsuleSegment(dims, a, b);
@@ -160,7 +167,8 @@ btVector3 LocalClosest(ColliderShape kind, const btVector3& dims, const btVector
 // The outward normal at a point on the shape's surface.
 btVector3 SurfaceNormal(ColliderShape kind, const btVector3& dims, const btVector3& p) {
     switch (kind) {
-        case ColliderShape::Sphere: return p;
+        case ColliderShape::Sphere:
+            return p;
         case ColliderShape::Capsule: {
             btVector3 a, b;
             CapsuleSegment(dims, a, b);
@@ -184,8 +192,8 @@ double DistanceToShape(const PlacedShape& shape, const btVector3& point) {
     return LocalDistance(shape.kind, shape.dimensions, shape.pose.invXform(point));
 }
 
-bool SweepSphere(const PlacedShape& shape, const btVector3& origin, const btVector3& direction, double maxDistance,
-                 double radius, SweepResult& result) {
+bool SweepSphere(const PlacedShape& shape, const btVector3& origin, const btVector3& direction,
+                 double maxDistance, double radius, SweepResult& result) {
     const btVector3 o = shape.pose.invXform(origin);
     const btVector3 d = shape.pose.getBasis().transpose() * direction;
     const btVector3& dims = shape.dimensions;
@@ -194,14 +202,18 @@ bool SweepSphere(const PlacedShape& shape, const btVector3& origin, const btVect
     double t = 0.0;
     bool hit = false;
     switch (shape.kind) {
-        case ColliderShape::Sphere: hit = RaySphere(o, d, btVector3(0, 0, 0), dims.x() + radius, t); break;
+        case ColliderShape::Sphere:
+            hit = RaySphere(o, d, btVector3(0, 0, 0), dims.x() + radius, t);
+            break;
         case ColliderShape::Capsule: {
             btVector3 a, b;
             CapsuleSegment(dims, a, b);
             hit = RayCapsule(o, d, a, b, dims.x() + radius, t);
             break;
         }
-        case ColliderShape::Box: hit = SweepBox(dims, o, d, radius, t); break;
+        case ColliderShape::Box:
+            hit = SweepBox(dims, o, d, radius, t);
+            break;
     }
     if (!hit || t > maxDistance) return false;
 

@@ -9,10 +9,18 @@
 
 namespace engine {
 
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    ++version_;
+}
 
-Vector3 Transform::LocalEulerAngles() const { return engine::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Euler(degrees); }
+Vector3 Transform::LocalEulerAngles() const {
+    return engine::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = Euler(degrees);
+    ++version_;
+}
 
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -20,6 +28,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++version_;
 }
 
 Quaternion Transform::Rotation() const {
@@ -28,10 +37,15 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(parent_ ? Inverse(parent_->Rotation()) * q : q);
+    ++version_;
 }
 
-Vector3 Transform::EulerAngles() const { return engine::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+Vector3 Transform::EulerAngles() const {
+    return engine::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Euler(degrees));
+}
 
 Vector3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
@@ -42,23 +56,43 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
-void Transform::SetForward(const Vector3& forward) { SetRotation(LookRotation(forward, Vector3(0, 1, 0))); }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vector3(0, 1, 0);
+}
+void Transform::SetForward(const Vector3& forward) {
+    SetRotation(LookRotation(forward, Vector3(0, 1, 0)));
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     Matrix4x4 local = TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return InverseMatrix(LocalToWorldMatrix()); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return InverseMatrix(LocalToWorldMatrix());
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return MultiplyPoint(LocalToWorldMatrix(), p); }
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return MultiplyPoint(WorldToLocalMatrix(), p); }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Inverse(Rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return MultiplyVector(LocalToWorldMatrix(), v); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return MultiplyPoint(LocalToWorldMatrix(), p);
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return MultiplyPoint(WorldToLocalMatrix(), p);
+}
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return Rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Inverse(Rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return MultiplyVector(LocalToWorldMatrix(), v);
+}
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return MultiplyVector(WorldToLocalMatrix(), v);
 }
@@ -97,7 +131,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(LookRotation(forward, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.Position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.Position(), worldUp);
+}
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return true;
@@ -113,6 +149,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
+    ++version_;
     if (parent_) parent_->children_.push_back(this);
 
     if (worldPositionStays) {
@@ -140,7 +177,8 @@ Transform& Transform::Root() {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) {
-        LogError("Child index {} is out of range for '{}' ({} children)", index, owner_->Name(), ChildCount());
+        LogError("Child index {} is out of range for '{}' ({} children)", index, owner_->Name(),
+                 ChildCount());
         return nullptr;
     }
     return children_[static_cast<std::size_t>(index)];

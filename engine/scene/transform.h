@@ -1,7 +1,11 @@
 #pragma once
 // `Transform`: position, rotation and scale of a scene object and its place in the hierarchy.
 // World values are derived from the parent chain on every read, so they are always current.
+// `Version()` changes with every change of the local pose or of the parent, so a reader that keeps
+// the versions of a transform's chain (itself and its ancestors) knows its world pose is unchanged
+// while they and the chain's links are.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +20,7 @@ class SceneObject;
 enum class Space { World = 0, Self = 1 };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -25,11 +29,17 @@ public:
 
     // Local values, relative to the parent.
     const Vector3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        ++version_;
+    }
     const Quaternion& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     const Vector3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        ++version_;
+    }
     Vector3 LocalEulerAngles() const;  // degrees, each in 0..360
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -65,6 +75,9 @@ public:
     void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3(0, 1, 0));
 
+    // Bumped by every setter of the local pose and by re-parenting (not by sibling order).
+    std::uint32_t Version() const { return version_; }
+
     // Hierarchy.
     Transform* Parent() const { return parent_; }
     // Re-parents; with `worldPositionStays` the world pose is kept. A parent inside this
@@ -83,13 +96,14 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     void RemoveChild(Transform* child);
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
+    std::uint32_t version_ = 0;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

@@ -168,7 +168,9 @@ TEST(Event, CopyOfAnEventHasNoListeners) {
 namespace {
 
 int g_plainHits = 0;
-void PlainListener(int v) { g_plainHits += v; }
+void PlainListener(int v) {
+    g_plainHits += v;
+}
 
 TEST(Event, PlainFunctionsAndCapturelessLambdasAreBothListeners) {
     g_plainHits = 0;
@@ -204,6 +206,86 @@ TEST(Event, ListenerThatDestroysTheEventMidDispatchIsSafe) {
     event->Invoke(1);
     EXPECT_EQ(event, nullptr);
     EXPECT_EQ(after, 1);  // the dispatch finished over its snapshot
+}
+
+}  // namespace
+
+namespace {
+
+// Member functions given as template arguments follow the same rules as those given as values,
+// and the two spellings name the same listener.
+struct BoundRecorder : engine::Lifetime {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    Event<int>* event = nullptr;
+    BoundRecorder* extra = nullptr;
+
+    BoundRecorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void On(int v) { log->push_back(name + ":" + std::to_string(v)); }
+    void AddExtraRemoveSelfThenLog(int v) {
+        event->AddListener<&BoundRecorder::On>(extra);
+        event->RemoveListener<&BoundRecorder::AddExtraRemoveSelfThenLog>(this);
+        On(v);
+    }
+};
+
+struct DerivedRecorder : BoundRecorder {
+    using BoundRecorder::BoundRecorder;
+};
+
+TEST(Event, BoundMemberListenersFollowTheDispatchRules) {
+    std::vector<std::string> log;
+    BoundRecorder a(&log, "a"), b(&log, "b");
+    auto doomed = std::make_unique<BoundRecorder>(&log, "doomed");
+    Event<int> e;
+    a.event = &e;
+    a.extra = &b;
+    e.AddListener<&BoundRecorder::AddExtraRemoveSelfThenLog>(&a);
+    e.AddListener<&BoundRecorder::On>(doomed.get());
+    e.AddListener(&a, &BoundRecorder::On);
+    doomed.reset();
+    e.Invoke(1);  // b added and a's first listener removed during the dispatch: next dispatch
+    e.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:1", "a:2", "b:2"}));
+    EXPECT_EQ(e.ListenerCount(), 2u);  // the dead owner was pruned
+}
+
+TEST(Event, BoundAndValueSpellingsNameTheSameListener) {
+    std::vector<std::string> log;
+    BoundRecorder a(&log, "a");
+    Event<int> e;
+    e.AddListener<&BoundRecorder::On>(&a);
+    e.AddListener(&a, &BoundRecorder::On);
+    e.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:1"}));
+    e.RemoveListener(&a, &BoundRecorder::On);  // one removal removes both
+    EXPECT_EQ(e.ListenerCount(), 0u);
+
+    e.AddListener(&a, &BoundRecorder::On);
+    e.AddListener(&a, &BoundRecorder::AddExtraRemoveSelfThenLog);
+    e.RemoveListener<&BoundRecorder::On>(&a);
+    EXPECT_EQ(e.ListenerCount(), 1u);  // the other handler stays
+
+    // A handler of a base class bound on a derived owner.
+    DerivedRecorder d(&log, "d");
+    e.AddListener<&BoundRecorder::On>(&d);
+    e.RemoveListener<&BoundRecorder::On>(&d);
+    EXPECT_EQ(e.ListenerCount(), 1u);
+    e.AddListener<&BoundRecorder::On>(&d);
+    e.RemoveListeners(&d);
+    EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+TEST(Event, BoundListenerThatDestroysTheEventMidDispatchIsSafe) {
+    auto event = std::make_unique<engine::Event<int>>();
+    SelfDestroying killer;
+    killer.holder = &event;
+    event->AddListener<&SelfDestroying::On>(&killer);
+    int after = 0;
+    event->AddListener([&](int) { ++after; });
+    event->Invoke(1);
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(after, 1);
 }
 
 }  // namespace
