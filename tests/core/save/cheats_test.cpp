@@ -7,6 +7,11 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/register_core_types.h"
+#include "core/save/save_to_disk.h"
+#include "core/save/save_to_player_prefs.h"
+#include "engine/reflect/method.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -192,6 +197,20 @@ TEST_F(CheatsTest, ClearSaveWithoutHooksDropsTheMissions) {
     Globals::SaveData().SetDailyMission(daily);
     cheats.ClearSave();
     EXPECT_EQ(Globals::SaveData().DailyMission(), nullptr);
+}
+
+TEST_F(CheatsTest, ComponentsAreRegisteredAndCheatsAnswerByName) {
+    RegisterCoreTypes(engine::TypeRegistry::Global());
+    const auto& registry = engine::TypeRegistry::Global();
+    ASSERT_NE(registry.Find("Zorbel.Save.SaveToDisk"), nullptr);
+    ASSERT_NE(registry.Find("Zorbel.Save.SaveToPlayerPrefs"), nullptr);
+    ASSERT_NE(registry.Find("Zorbel.Save.SaveToPlayerPrefs")->info->FindField("m_allLevels"), nullptr);
+    ASSERT_NE(registry.Find("Zorbel.Save.Cheats"), nullptr);
+
+    EXPECT_TRUE(engine::CallMethod(cheats, "ClearMoney"));
+    EXPECT_EQ(Globals::SaveData().NumPrismexTokens(), 50);
+    EXPECT_TRUE(engine::CallMethod(cheats, "UnlockAllFilters"));
+    EXPECT_TRUE(Globals::SaveData().AreAllFiltersUnlocked());
 }
 
 }  // namespace
