@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/xml/goal.h"
@@ -264,6 +265,28 @@ TEST(MissionXml, EnemyTypesAreSpelledAsNamedValuesOrTheirParts) {
     EXPECT_EQ(engine::FlagsToNames(static_cast<EntityType>(3)), "MELEE_CLOWN RANGED_CLOWN");
     EXPECT_EQ(engine::FlagsToNames(EntityType::SWARM_MELEE_ENEMIES), "SWARM_MELEE_ENEMIES");
     EXPECT_EQ(engine::FlagsFromNames<EntityType>("MELEE_CLOWN RANGED_CLOWN"), static_cast<EntityType>(3));
+}
+
+// Every value reads back from its name, and no two values share one.
+template <class E, std::size_t N>
+void ExpectNamesRoundTrip(const std::array<E, N>& values) {
+    std::set<std::string_view> seen;
+    for (E value : values) {
+        const std::string_view name = engine::EnumToName(value);
+        EXPECT_FALSE(name.empty()) << static_cast<int>(value);
+        EXPECT_EQ(engine::EnumFromName<E>(name), value) << name;
+        EXPECT_TRUE(seen.insert(name).second) << name;
+    }
+}
+
+TEST(MissionXml, EveryValueOfTheNamedEnumerationsHasItsOwnName) {
+    ExpectNamesRoundTrip(Zorbel::EnumLists::GoalTypes);
+    ExpectNamesRoundTrip(Zorbel::Sequence<RewardType, 5>());
+    ExpectNamesRoundTrip(Zorbel::EnumLists::BoosterTypes);
+    ExpectNamesRoundTrip(Zorbel::EnumLists::AlienFormTypes);
+    EXPECT_EQ(std::size(engine::EnumNames<EntityType>::entries), 19u);
+    EXPECT_EQ(engine::EnumToName(GoalType::REACH_NUM_COMBO), "REACH_NUM_COMBO");
+    EXPECT_EQ(engine::EnumToName(RewardType::SELFIE_MODE_HEAD), "SELFIE_MODE_HEAD");
 }
 
 }  // namespace
