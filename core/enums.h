@@ -90,6 +90,117 @@ enum class GoalType {
 };
 }  // namespace Zorbel::XML
 
+namespace Zorbel::Rewards {
+enum class RewardType {
+    CAMERA_FILTER = 0,
+    NUM_BOOSTERS = 1,
+    NUM_PRISMEX_TOKENS = 2,
+    STAR_RATING = 3,
+    SELFIE_MODE_HEAD = 4
+};
+}  // namespace Zorbel::Rewards
+
+// Names for the enumerations that stored documents spell by name (the mission feed and the mission
+// texts). Entries stand in declaration order.
+
+template <>
+struct engine::EnumNames<Zorbel::XML::GoalType> {
+    using E = Zorbel::XML::GoalType;
+    static constexpr engine::EnumName<E> entries[] = {
+        {E::COLLECT_PRISMEX_TOKENS, "COLLECT_PRISMEX_TOKENS"},
+        {E::DEFEAT_NUM_DAMAGE_BOOST_BOTS, "DEFEAT_NUM_DAMAGE_BOOST_BOTS"},
+        {E::DEFEAT_NUM_ENEMIES_AS_JARN, "DEFEAT_NUM_ENEMIES_AS_JARN"},
+        {E::DEFEAT_NUM_ENEMIES_AS_BOULDRON, "DEFEAT_NUM_ENEMIES_AS_BOULDRON"},
+        {E::DEFEAT_NUM_ENEMIES_AS_CRYSTAK, "DEFEAT_NUM_ENEMIES_AS_CRYSTAK"},
+        {E::DEFEAT_NUM_ENEMIES_AS_QUADFIST, "DEFEAT_NUM_ENEMIES_AS_QUADFIST"},
+        {E::DEFEAT_NUM_ENEMIES_AS_BRAINLET, "DEFEAT_NUM_ENEMIES_AS_BRAINLET"},
+        {E::DEFEAT_NUM_ENEMIES_AS_PYRANT, "DEFEAT_NUM_ENEMIES_AS_PYRANT"},
+        {E::DEFEAT_NUM_ENEMIES_AS_HYDRAX, "DEFEAT_NUM_ENEMIES_AS_HYDRAX"},
+        {E::DEFEAT_NUM_ENEMIES_AS_VOLTAGON, "DEFEAT_NUM_ENEMIES_AS_VOLTAGON"},
+        {E::DEFEAT_NUM_ENEMIES_AS_REEKWING, "DEFEAT_NUM_ENEMIES_AS_REEKWING"},
+        {E::DEFEAT_NUM_ENEMIES_AS_THORNLASH, "DEFEAT_NUM_ENEMIES_AS_THORNLASH"},
+        {E::DEFEAT_NUM_ENEMIES_AS_ZIPRA, "DEFEAT_NUM_ENEMIES_AS_ZIPRA"},
+        {E::DEFEAT_NUM_ENEMIES, "DEFEAT_NUM_ENEMIES"},
+        {E::DEFEAT_NUM_HEAVY_RANGED_BOTS, "DEFEAT_NUM_HEAVY_RANGED_BOTS"},
+        {E::DEFEAT_NUM_MELEE_BEES, "DEFEAT_NUM_MELEE_BEES"},
+        {E::DEFEAT_NUM_MELEE_CLOWNS, "DEFEAT_NUM_MELEE_CLOWNS"},
+        {E::DEFEAT_NUM_MELEE_ENEMIES, "DEFEAT_NUM_MELEE_ENEMIES"},
+        {E::DEFEAT_NUM_HIVE_QUEEN, "DEFEAT_NUM_HIVE_QUEEN"},
+        {E::DEFEAT_NUM_RANGED_BEES, "DEFEAT_NUM_RANGED_BEES"},
+        {E::DEFEAT_NUM_RANGED_BOTS, "DEFEAT_NUM_RANGED_BOTS"},
+        {E::DEFEAT_NUM_RANGED_CLOWNS, "DEFEAT_NUM_RANGED_CLOWNS"},
+        {E::DEFEAT_NUM_RANGED_ENEMIES, "DEFEAT_NUM_RANGED_ENEMIES"},
+        {E::DEFEAT_NUM_SHIELDER_BEES, "DEFEAT_NUM_SHIELDER_BEES"},
+        {E::DEFEAT_NUM_SHIELDER_CLOWNS, "DEFEAT_NUM_SHIELDER_CLOWNS"},
+        {E::DEFEAT_NUM_SHIELDER_ENEMIES, "DEFEAT_NUM_SHIELDER_ENEMIES"},
+        {E::DEFEAT_NUM_SUMMON_BOTS, "DEFEAT_NUM_SUMMON_BOTS"},
+        {E::DEFEAT_NUM_SWARM_MELEE_BEES, "DEFEAT_NUM_SWARM_MELEE_BEES"},
+        {E::DEFEAT_NUM_SWARM_MELEE_CLOWNS, "DEFEAT_NUM_SWARM_MELEE_CLOWNS"},
+        {E::DEFEAT_NUM_SWARM_MELEE_ENEMIES, "DEFEAT_NUM_SWARM_MELEE_ENEMIES"},
+        {E::DEFEAT_NUM_KRAVOTH, "DEFEAT_NUM_KRAVOTH"},
+        {E::DEFEAT_NUM_GRINMAW, "DEFEAT_NUM_GRINMAW"},
+        {E::REACH_NUM_COMBO, "REACH_NUM_COMBO"},
+    };
+};
+
+template <>
+struct engine::EnumNames<Zorbel::Rewards::RewardType> {
+    using E = Zorbel::Rewards::RewardType;
+    static constexpr engine::EnumName<E> entries[] = {
+        {E::CAMERA_FILTER, "CAMERA_FILTER"},           {E::NUM_BOOSTERS, "NUM_BOOSTERS"},
+        {E::NUM_PRISMEX_TOKENS, "NUM_PRISMEX_TOKENS"}, {E::STAR_RATING, "STAR_RATING"},
+        {E::SELFIE_MODE_HEAD, "SELFIE_MODE_HEAD"},
+    };
+};
+
+template <>
+struct engine::EnumNames<Zorbel::Upgrades::BoosterType> {
+    using E = Zorbel::Upgrades::BoosterType;
+    static constexpr engine::EnumName<E> entries[] = {
+        {E::DAMAGE, "DAMAGE"}, {E::DEFENSE, "DEFENSE"},   {E::SPEED, "SPEED"},
+        {E::ENERGY, "ENERGY"}, {E::CURRENCY, "CURRENCY"},
+    };
+};
+
+template <>
+struct engine::EnumNames<Zorbel::Gameplay::AlienFormType> {
+    using E = Zorbel::Gameplay::AlienFormType;
+    static constexpr engine::EnumName<E> entries[] = {
+        {E::JARN, "JARN"},           {E::QUADFIST, "QUADFIST"}, {E::PYRANT, "PYRANT"},
+        {E::REEKWING, "REEKWING"},   {E::BOULDRON, "BOULDRON"}, {E::CRYSTAK, "CRYSTAK"},
+        {E::BRAINLET, "BRAINLET"},   {E::HYDRAX, "HYDRAX"},     {E::VOLTAGON, "VOLTAGON"},
+        {E::THORNLASH, "THORNLASH"}, {E::ZIPRA, "ZIPRA"},
+    };
+};
+
+// A flag enumeration: the single kinds, then the four group masks.
+template <>
+struct engine::EnumNames<Zorbel::Gameplay::EntityType> {
+    using E = Zorbel::Gameplay::EntityType;
+    static constexpr bool isFlags = true;
+    static constexpr engine::EnumName<E> entries[] = {
+        {E::MELEE_CLOWN, "MELEE_CLOWN"},
+        {E::RANGED_CLOWN, "RANGED_CLOWN"},
+        {E::SHIELDER_CLOWN, "SHIELDER_CLOWN"},
+        {E::SWARM_MELEE_CLOWN, "SWARM_MELEE_CLOWN"},
+        {E::GRINMAW, "GRINMAW"},
+        {E::MELEE_BEE, "MELEE_BEE"},
+        {E::RANGED_BEE, "RANGED_BEE"},
+        {E::SHIELDER_BEE, "SHIELDER_BEE"},
+        {E::SWARM_MELEE_BEE, "SWARM_MELEE_BEE"},
+        {E::HIVE_QUEEN, "HIVE_QUEEN"},
+        {E::RANGED_BOT, "RANGED_BOT"},
+        {E::SUMMON_BOT, "SUMMON_BOT"},
+        {E::HEAVY_RANGED_BOT, "HEAVY_RANGED_BOT"},
+        {E::DAMAGE_BOOST_BOT, "DAMAGE_BOOST_BOT"},
+        {E::KRAVOTH, "KRAVOTH"},
+        {E::MELEE_ENEMIES, "MELEE_ENEMIES"},
+        {E::RANGED_ENEMIES, "RANGED_ENEMIES"},
+        {E::SHIELDER_ENEMIES, "SHIELDER_ENEMIES"},
+        {E::SWARM_MELEE_ENEMIES, "SWARM_MELEE_ENEMIES"},
+    };
+};
+
 namespace Zorbel {
 
 // Every value of an enumeration whose values run 0 to count - 1, in ascending order.

@@ -2,6 +2,7 @@
 
 #include "core/audio/audio_mixer_manager.h"
 #include "core/levels/level_data.h"
+#include "core/save/register_save_types.h"
 #include "core/settings/preference_components.h"
 #include "core/utils/button_tester.h"
 #include "core/utils/contact_utilities.h"
@@ -63,4 +64,5 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SetOrientationOnStart, Component>("Zorbel.Utils.SetOrientationOnStart");
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");
     registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");
+    RegisterSaveTypes(registry);
 }

@@ -20,6 +20,10 @@ public:
         virtual void BeforeSerialize(XmlMission& mission) = 0;
         // Rebuilds the live parts from the mission's texts.
         virtual void AfterDeserialize(XmlMission& mission) = 0;
+        // Whether the mission has a live condition.
+        virtual bool HasCondition(const XmlMission& mission) const = 0;
+        // Returns the live condition to its starting state.
+        virtual void ResetCondition(XmlMission& mission) = 0;
     };
     // The hooks that every mission runs around the JSON serializer; none until the mission layer
     // installs them.
@@ -36,6 +40,19 @@ public:
 
     // State of the live part, owned by the mission layer.
     std::shared_ptr<void> live;
+
+    // A mission read from its JSON form (the four members above; the hooks rebuild the live
+    // parts). A text that does not read gives a mission with empty texts and no condition, with a
+    // warning; it never fails.
+    static std::shared_ptr<XmlMission> MakeFromJson(const std::string& json);
+    // The mission's JSON form, after the hooks wrote the live parts into the texts. Empty, with an
+    // error logged, when the texts cannot be written (they are not UTF-8).
+    std::string ToJson();
+
+    // False when no hooks are installed.
+    bool HasCondition() const;
+    // Empties the three texts, clears the claimed flag and resets the condition, if there is one.
+    void Reset();
 
     void OnBeforeSerialize();
     void OnAfterDeserialize();
