@@ -1,6 +1,7 @@
 #include "gameplay/register_gameplay_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "gameplay/animation/register_animation_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
@@ -15,4 +16,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     registry.Register<TakeHitAnimation, engine::Component>("Zorbel.Gameplay.TakeHitAnimation");
     registry.Register<ResetHealthOnGameReset, engine::Component>("Zorbel.Gameplay.ResetHealthOnGameReset");
     registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
+    RegisterAnimationTypes(registry);
 }
