@@ -6,6 +6,7 @@
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
 #include "gameplay/combat/health_reactions.h"
+#include "gameplay/device/register_device_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -16,5 +17,6 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     registry.Register<TakeHitAnimation, engine::Component>("Zorbel.Gameplay.TakeHitAnimation");
     registry.Register<ResetHealthOnGameReset, engine::Component>("Zorbel.Gameplay.ResetHealthOnGameReset");
     registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
+    RegisterDeviceTypes(registry);
     RegisterAnimationTypes(registry);
 }
