@@ -7,6 +7,7 @@
 #include "gameplay/combat/health.h"
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/device/register_device_types.h"
+#include "gameplay/enemies/register_enemies_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -19,4 +20,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
     RegisterDeviceTypes(registry);
     RegisterAnimationTypes(registry);
+    RegisterEnemiesTypes(registry);
 }
