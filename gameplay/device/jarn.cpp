@@ -9,7 +9,6 @@ namespace Zorbel::Gameplay {
 
 void Jarn::Awake() {
     m_animator.Reset(GetComponent<engine::Animator>());
-    m_health.Reset(GetComponent<Health>());
 }
 
 void Jarn::PlayPrismexAnimation() {

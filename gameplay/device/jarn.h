@@ -29,7 +29,6 @@ class Jarn : public HealthStatListener {
 
   private:
     engine::Ref<engine::Animator> m_animator;
-    engine::Ref<Health> m_health;
 };
 
 }  // namespace Zorbel::Gameplay

@@ -11,6 +11,8 @@
 
 #include "core/globals.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/reflect/type_registry.h"
@@ -130,6 +132,20 @@ class PrismexTest : public ::testing::Test {
         data.SetCharacterInSlot(CharacterSlot::SLOT_TWO, two);
         data.SetCharacterInSlot(CharacterSlot::SLOT_THREE, three);
         return data;
+    }
+
+    // An object with the clip player P, which always plays `clip` when it starts; its source.
+    template <class P>
+    engine::AudioSource& MakeClipPlayer(engine::AudioClip& clip) {
+        auto& o = world.CreateObject("voice", nullptr, false);
+        auto& source = o.AddComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        auto& player = o.AddComponent<P>();
+        player.m_probabilityClipWillPlay = 1.0f;
+        player.m_clipsToPlay.emplace_back(&clip);
+        o.GetComponent<Zorbel::Utils::PlayRandomClip>()->m_audioSource.Reset(&source);
+        o.SetActive(true);
+        return source;
     }
 
     engine::AnimatorController controller;
@@ -399,6 +415,22 @@ TEST_F(PrismexTest, FormIndicatorFollowsTheCurrentForm) {
     device.SetCurrentAlienType(AlienFormType::ZIPRA);
     EXPECT_EQ(device.CurrentAlienObject(), nullptr);
     EXPECT_TRUE(indicator.ActiveSelf());
+}
+
+TEST_F(PrismexTest, TransformationClipPlayersFollowTheLastOutcome) {
+    Prismex& device = MakeDevice(0.0f, true);
+    world.Step();
+    engine::AudioClip cheer("cheer", 1.0f);
+    // A failed draw: charge 0 fails on every draw.
+    device.SetPrismexCharge(0.0f);
+    device.TransformToAlien(AlienFormType::QUADFIST);
+    ASSERT_FALSE(device.WasLastTransformationSuccessful());
+    auto& onSuccess = MakeClipPlayer<PlayRandomClipOnTransformationSuccessful>(cheer);
+    auto& onFailure = MakeClipPlayer<PlayRandomClipOnTransformationFailure>(cheer);
+    world.Step();
+    EXPECT_FALSE(onSuccess.isPlaying());
+    EXPECT_TRUE(onFailure.isPlaying());
+    EXPECT_EQ(onFailure.clip.Get(), &cheer);
 }
 
 class CharacterDataTest : public ::testing::Test {
