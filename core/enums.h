@@ -232,3 +232,9 @@ inline constexpr std::array<Gameplay::Status, 12> Statuses = [] {
 }  // namespace EnumLists
 
 }  // namespace Zorbel
+
+namespace Zorbel::UI {
+// The loadout screen's slot numbering (`AlienSelect.CharacterSlot`); the screen aliases it as its
+// nested `CharacterSlot`.
+enum class AlienSelectCharacterSlot { NONE = 0, SLOT_ONE = 1, SLOT_TWO = 2, SLOT_THREE = 3 };
+}  // namespace Zorbel::UI

@@ -1,10 +1,13 @@
 #include "gameplay/register_gameplay_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "gameplay/animation/register_animation_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
 #include "gameplay/combat/health_reactions.h"
+#include "gameplay/device/register_device_types.h"
+#include "gameplay/enemies/register_enemies_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -15,4 +18,7 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     registry.Register<TakeHitAnimation, engine::Component>("Zorbel.Gameplay.TakeHitAnimation");
     registry.Register<ResetHealthOnGameReset, engine::Component>("Zorbel.Gameplay.ResetHealthOnGameReset");
     registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
+    RegisterDeviceTypes(registry);
+    RegisterAnimationTypes(registry);
+    RegisterEnemiesTypes(registry);
 }
