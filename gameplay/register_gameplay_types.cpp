@@ -5,6 +5,7 @@
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
 #include "gameplay/combat/health_reactions.h"
+#include "gameplay/status/register_status_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -15,4 +16,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     registry.Register<TakeHitAnimation, engine::Component>("Zorbel.Gameplay.TakeHitAnimation");
     registry.Register<ResetHealthOnGameReset, engine::Component>("Zorbel.Gameplay.ResetHealthOnGameReset");
     registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
+    RegisterStatusTypes(registry);
 }
