@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "engine/bt/behavior_tree.h"
 #include "engine/bt/builtin_tasks.h"
+#include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
@@ -436,6 +437,35 @@ TEST_F(StatusEffectsTest, EffectsAddedOrRemovedDuringATickWaitForTheirTurn) {
     EXPECT_EQ(later.updated, 0) << "added during this frame's ticks, it starts ticking next frame";
     world.StepFrames(2, 0.25f);
     EXPECT_EQ(later.updated, 1);
+}
+
+TEST_F(StatusEffectsTest, AssetFilesLoadAsTheirKindWithTheSharedFields) {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+    RegisterGameplayTypes(engine::TypeRegistry::Global());
+    auto& content = engine::Content::Get(world);
+    content.AddFile("assets/Status/Burn.asset.json",
+                    R"({"type": "Zorbel.Gameplay.DamageEffect", "guid": "burn-1", "fields": {
+                        "m_type": 2, "m_isPermanent": false, "m_duration": 3, "m_tickRate": 0.5,
+                        "m_damageAmount": 4, "m_elementalDamageType": 0}})");
+    auto* burn = content.LoadAsset<DamageEffect>("Status/Burn");
+    ASSERT_NE(burn, nullptr);
+    EXPECT_EQ(burn->Type(), Status::BURNED);
+    EXPECT_FLOAT_EQ(burn->Duration(), 3.0f);
+    EXPECT_FLOAT_EQ(burn->TickRate(), 0.5f);
+    EXPECT_FLOAT_EQ(burn->m_damageAmount, 4.0f);
+    EXPECT_EQ(burn->m_elementalDamageType, Elements::BURNING);
+    EXPECT_EQ(content.LoadAsset<DamageEffect>("Status/Burn"), burn) << "one shared asset";
+
+    auto& first = MakeTarget();
+    auto& second = MakeTarget();
+    first.AddEffect(burn);
+    second.AddEffect(burn);
+    first.AddEffect(content.LoadAsset<DamageEffect>("Status/Burn"));
+    EXPECT_EQ(first.Effects().size(), 1u);
+    ASSERT_NE(first.FindEffect(*burn), nullptr);
+    EXPECT_FLOAT_EQ(first.FindEffect(*burn)->Elapsed, 6.0f);
+    ASSERT_NE(second.FindEffect(*burn), nullptr);
+    EXPECT_FLOAT_EQ(second.FindEffect(*burn)->Elapsed, 3.0f);
 }
 
 }  // namespace
