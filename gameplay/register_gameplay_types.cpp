@@ -8,6 +8,7 @@
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
+#include "gameplay/status/register_status_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -21,4 +22,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterDeviceTypes(registry);
     RegisterAnimationTypes(registry);
     RegisterEnemiesTypes(registry);
+    RegisterStatusTypes(registry);
 }
