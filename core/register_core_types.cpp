@@ -1,6 +1,7 @@
 #include "core/register_core_types.h"
 
 #include "core/audio/audio_mixer_manager.h"
+#include "core/bundles/register_bundle_types.h"
 #include "core/levels/level_data.h"
 #include "core/settings/preference_components.h"
 #include "core/utils/button_tester.h"
@@ -63,4 +64,5 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SetOrientationOnStart, Component>("Zorbel.Utils.SetOrientationOnStart");
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");
     registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");
+    RegisterBundleTypes(registry);
 }
