@@ -3,6 +3,7 @@
 #include "core/audio/audio_mixer_manager.h"
 #include "core/bundles/register_bundle_types.h"
 #include "core/levels/level_data.h"
+#include "core/loading/register_loading_types.h"
 #include "core/settings/preference_components.h"
 #include "core/utils/button_tester.h"
 #include "core/utils/contact_utilities.h"
@@ -65,4 +66,5 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");
     registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");
     RegisterBundleTypes(registry);
+    RegisterLoadingTypes(registry);
 }
