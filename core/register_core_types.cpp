@@ -4,6 +4,7 @@
 #include "core/bundles/register_bundle_types.h"
 #include "core/levels/level_data.h"
 #include "core/loading/register_loading_types.h"
+#include "core/permissions/register_permission_types.h"
 #include "core/settings/preference_components.h"
 #include "core/utils/button_tester.h"
 #include "core/utils/contact_utilities.h"
@@ -67,4 +68,5 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");
     RegisterBundleTypes(registry);
     RegisterLoadingTypes(registry);
+    RegisterPermissionTypes(registry);
 }
