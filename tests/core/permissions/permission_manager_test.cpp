@@ -8,10 +8,12 @@
 #include "core/permissions/ios_switches.h"
 #include "core/permissions/permitto.h"
 #include "core/permissions/permitto_tester.h"
+#include "core/permissions/register_permission_types.h"
 #include "engine/content/content.h"
 #include "engine/plugins/java/java_simulation.h"
 #include "engine/plugins/java/permission_plugin.h"
 #include "engine/plugins/plugin_messages.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/controls/button.h"
@@ -29,6 +31,7 @@ const std::string kBridgeName = "(singleton) Nimbo.Tools.Permitto";
 class PermissionTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        RegisterPermissionTypes(engine::TypeRegistry::Global());  // the bridge's answer is a call by name
         Permitto::ResetForTests();
         PermissionManager::ResetForTests();
         // Answers come from the tests unless a test lets the simulated player answer.
