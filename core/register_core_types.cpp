@@ -1,8 +1,11 @@
 #include "core/register_core_types.h"
 
 #include "core/audio/audio_mixer_manager.h"
+#include "core/bundles/register_bundle_types.h"
 #include "core/levels/level_data.h"
 #include "core/save/register_save_types.h"
+#include "core/loading/register_loading_types.h"
+#include "core/permissions/register_permission_types.h"
 #include "core/settings/preference_components.h"
 #include "core/utils/button_tester.h"
 #include "core/utils/contact_utilities.h"
@@ -65,4 +68,7 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");
     registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");
     RegisterSaveTypes(registry);
+    RegisterBundleTypes(registry);
+    RegisterLoadingTypes(registry);
+    RegisterPermissionTypes(registry);
 }

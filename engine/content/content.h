@@ -11,6 +11,8 @@
 // A file that fails to load logs an error naming the file and the field, loads nothing, and is not
 // tried again until it is replaced with AddFile.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/content/data_asset.h"
 #include "engine/content/project_settings.h"
@@ -25,6 +28,26 @@
 #include "engine/scene/world.h"
 
 namespace engine {
+
+// The progress of a release of unreferenced assets; awaitable in routines (`co_await operation`).
+class ReleaseOperation {
+  public:
+    // An empty operation: done, nothing released.
+    ReleaseOperation();
+
+    bool IsDone() const;
+    // The data assets and templates that went (0 until done).
+    std::size_t ReleasedCount() const;
+
+  private:
+    friend class Content;
+    struct State {
+        bool done = false;
+        std::size_t released = 0;
+        std::int64_t frame = 0;
+    };
+    std::shared_ptr<State> state_;
+};
 
 class Content final : public WorldService {
   public:
@@ -75,8 +98,21 @@ class Content final : public WorldService {
     // Lets every asset and template go (handles to them read empty).
     void UnloadAll();
 
+    // Lets go of the loaded data assets and templates that nothing refers to by a handle (Ref,
+    // AssetRef, TemplateRef or an event listener) and that can be loaded again from their file; an
+    // asset only referred to by other released ones goes too. Assets added in code stay. Done in
+    // the message phase of the next frame; the next LoadAsset or LoadTemplate reads the file again,
+    // so changes made in memory to a released asset are lost.
+    ReleaseOperation ReleaseUnreferencedAssets();
+    // Memory here goes when its owner lets it go; there is nothing to collect.
+    void CollectGarbage() {}
+
+    void OnPhase(Phase phase) override;
+
   private:
     bool BuildGuidIndex();
+    // Releases what ReleaseUnreferencedAssets describes; returns how many went.
+    std::size_t ReleaseUnreferencedNow();
     // Reads and parses a file that has not failed before; a parse failure marks it failed.
     bool ParseFileOnce(const std::string& file, std::string_view kind, Json& document, std::string& error);
     // Logs the failure of a file, marks it failed and tells the referring file; returns false.
@@ -91,6 +127,7 @@ class Content final : public WorldService {
     std::set<std::string, std::less<>> failed_;  // file paths
     std::unordered_map<std::string, std::string> guidToPath_;
     bool guidIndexBuilt_ = false;
+    std::vector<std::shared_ptr<ReleaseOperation::State>> releases_;  // request order
 };
 
 }  // namespace engine
