@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/math/quaternion.h"
-#include "engine/scene/instantiate.h"
+#include "engine/content/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

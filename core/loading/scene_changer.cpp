@@ -6,7 +6,7 @@
 #include "core/utils/wait_for_game_event.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
 using Zorbel::Loading::InstantiateOrGetLoadingScreen;

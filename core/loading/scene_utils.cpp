@@ -2,7 +2,7 @@
 
 #include "core/bundles/bundle_manager.h"
 #include "engine/content/project_settings.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 
 namespace Zorbel::Scenes {
 

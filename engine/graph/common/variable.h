@@ -91,7 +91,7 @@ public:
     bool Equals(const Variable& other) const;
 
     // Reads a declaration {"type", "typeName"?, "value"?}. Object values are read as references
-    // (see engine/content/reference_codec.h), so the context's user slot may hold a reader.
+    // (see engine/reflect/reference_codec.h), so the context's user slot may hold a reader.
     static bool Read(const Json& in, Variable& out, JsonReadContext& context);
     // Reads a bare value of this variable's type into it ("value" of a declaration, a constant).
     bool ReadValue(const Json& in, JsonReadContext& context);

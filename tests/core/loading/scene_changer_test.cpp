@@ -15,7 +15,8 @@
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
+#include "engine/register_engine_types.h"
 #include "tests/core/bundles/level_bundle_server.h"
 
 namespace {

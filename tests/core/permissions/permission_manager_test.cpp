@@ -14,7 +14,7 @@
 #include "engine/plugins/java/permission_plugin.h"
 #include "engine/plugins/plugin_messages.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/content/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/text.h"

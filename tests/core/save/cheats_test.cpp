@@ -13,6 +13,7 @@
 #include "engine/reflect/method.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "engine/scene/messages.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "engine/reflect/method.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
+#include "engine/scene/messages.h"
 #include "gameplay/animation/animation_event_receivers.h"
 #include "gameplay/animation/state_behaviours.h"
 #include "gameplay/register_gameplay_types.h"

@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/health.h"
 #include "gameplay/device/character_data.h"

@@ -11,6 +11,7 @@
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 #include "gameplay/animation/animation_event_receivers.h"
 #include "gameplay/enemies/enemy_identity.h"
 #include "gameplay/register_gameplay_types.h"

@@ -16,6 +16,7 @@
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "engine/register_engine_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
