@@ -1,6 +1,7 @@
 #include "engine/render/render_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/camera.h"
 
@@ -55,8 +56,11 @@ void RenderService::RenderTargetCameras() {
         const Camera* camera = ref.Get();
         if (camera && camera->IsActiveAndEnabled() && camera->targetTexture) renderOrder_.push_back(ref);
     }
-    std::stable_sort(renderOrder_.begin(), renderOrder_.end(),
-                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and no allocation in the frame (there are only a few cameras).
+    for (std::size_t i = 1; i < renderOrder_.size(); ++i) {
+        for (std::size_t k = i; k > 0 && renderOrder_[k]->depth < renderOrder_[k - 1]->depth; --k)
+            std::swap(renderOrder_[k], renderOrder_[k - 1]);
+    }
     for (const Ref<Camera>& ref : renderOrder_) {
         Camera* camera = ref.Get();
         if (camera && !camera->IsDestroying() && camera->IsActiveAndEnabled()) camera->Render();

@@ -139,22 +139,30 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
         LogWarning("Texture2D '{}': ReadPixels without an active render target reads nothing", Name());
         return;
     }
-    const int sx = static_cast<int>(std::floor(source.x));
-    const int sy = static_cast<int>(std::floor(source.y));
-    const int w = static_cast<int>(std::lround(source.width));
-    const int h = static_cast<int>(std::lround(source.height));
+    // Far past any texture side, so that the sums below stay in range (NaN reads as the low end).
+    auto toPixels = [](float v, bool round) {
+        constexpr float kFar = 1e8f;
+        if (!(v > -kFar)) return -static_cast<int>(kFar);
+        if (v > kFar) return static_cast<int>(kFar);
+        return static_cast<int>(round ? std::round(v) : std::floor(v));
+    };
+    const int sx = toPixels(source.x, false);
+    const int sy = toPixels(source.y, false);
+    const int w = toPixels(source.width, true);
+    const int h = toPixels(source.height, true);
+    // Clip the copied rectangle to both the target and this texture, then copy row by row.
+    const int left = std::max({0, -sx, -destX});
+    const int right = std::min({w, target->width() - sx, pixels_.width - destX});
+    const int bottom = std::max({0, -sy, -destY});
+    const int top = std::min({h, target->height() - sy, pixels_.height - destY});
+    if (left >= right || bottom >= top) return;
     const std::span<const std::uint8_t> from = target->ColorBuffer();
-    for (int row = 0; row < h; ++row) {
-        const int fromY = sy + row;
-        const int toY = destY + row;
-        if (fromY < 0 || fromY >= target->height() || toY < 0 || toY >= pixels_.height) continue;
-        for (int col = 0; col < w; ++col) {
-            const int fromX = sx + col;
-            const int toX = destX + col;
-            if (fromX < 0 || fromX >= target->width() || toX < 0 || toX >= pixels_.width) continue;
-            std::memcpy(&pixels_.rgba[(static_cast<std::size_t>(toY) * pixels_.width + toX) * 4u],
-                        &from[(static_cast<std::size_t>(fromY) * target->width() + fromX) * 4u], 4u);
-        }
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * 4u;
+    for (int row = bottom; row < top; ++row) {
+        const std::size_t fromAt = (static_cast<std::size_t>(sy + row) * target->width() + (sx + left)) * 4u;
+        const std::size_t toAt =
+            (static_cast<std::size_t>(destY + row) * pixels_.width + (destX + left)) * 4u;
+        std::memcpy(&pixels_.rgba[toAt], &from[fromAt], bytes);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/render/textures/render_texture.h"
 #include "engine/render/textures/texture.h"
 #include "engine/testing/test_world.h"
@@ -130,6 +134,60 @@ TEST(CameraRenderTest, RenderPhaseRendersEnabledCamerasWithTargetsByDepth) {
     early.depth = 1.0f;
     world.Step();
     EXPECT_EQ(shared.GetPixel(0, 0), Color::Blue());
+}
+
+TEST(CameraRenderTest, ReadPixelsCopiesOnlyWhereSourceAndTextureOverlap) {
+    TestWorld world;
+    // Pixel (x, y) of the 4 x 2 target holds red x * 50 and green y * 100.
+    RenderTexture target(4, 2, 0);
+    ASSERT_TRUE(target.Create());
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &target.ColorBuffer()[static_cast<std::size_t>(y * 4 + x) * 4u];
+            p[0] = static_cast<std::uint8_t>(x * 50);
+            p[1] = static_cast<std::uint8_t>(y * 100);
+            p[3] = 255;
+        }
+    }
+    RenderTexture::SetActive(&target);
+    auto source = [](int x, int y) { return Color{x * 50 / 255.0f, y * 100 / 255.0f, 0.0f, 1.0f}; };
+
+    struct Case {
+        const char* name;
+        engine::Rect rect;
+        int destX, destY;
+        std::vector<std::pair<engine::Vector2, Color>> expected;  // texture pixel, colour
+    };
+    const Color untouched = Color::Yellow();
+    const Case cases[] = {
+        {"clipped by both",
+         {1, 0, 4, 2},
+         0,
+         1,
+         {{{0, 1}, source(1, 0)}, {{2, 2}, source(3, 1)}, {{0, 0}, untouched}}},
+        {"source partly below and left",
+         {-1, -1, 2, 2},
+         0,
+         0,
+         {{{1, 1}, source(0, 0)}, {{0, 0}, untouched}, {{1, 0}, untouched}}},
+        {"destination partly outside",
+         {0, 0, 4, 2},
+         -2,
+         2,
+         {{{0, 2}, source(2, 0)}, {{1, 2}, source(3, 0)}, {{2, 2}, untouched}}},
+        {"no overlap", {10, 10, 2, 2}, 0, 0, {{{0, 0}, untouched}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D photo(3, 3);
+        photo.SetPixels(std::vector<Color>(9, untouched));
+        photo.ReadPixels(c.rect, c.destX, c.destY);
+        for (const auto& [at, color] : c.expected) {
+            const Color got = photo.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+            EXPECT_NEAR(got.r, color.r, 1e-6f) << at.x << "," << at.y;
+            EXPECT_NEAR(got.g, color.g, 1e-6f) << at.x << "," << at.y;
+        }
+    }
 }
 
 TEST(CameraRenderTest, RenderTargetsRefuseSizesOutsideTheLimitsAndRelease) {
