@@ -8,6 +8,7 @@
 #include "engine/graph/graph_owner.h"
 #include "engine/physics/physics_registration.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/render_registration.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_types.h"
@@ -35,6 +36,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterAudioTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterRenderTypes(registry);
     RegisterAnimTypes(registry);
     RegisterGraphTypes(registry);
     RegisterBehaviorTreeTypes(registry);

@@ -401,4 +401,32 @@ struct JsonCodec<Rect> {
     }
 };
 
+// A box as {"center", "extents"}: a missing member keeps its value.
+template <>
+struct JsonCodec<Bounds> {
+    static bool Read(const Json& in, Bounds& value, JsonReadContext& context) {
+        if (!in.is_object()) return FailExpected(context, "an object", in);
+        Bounds read = value;
+        for (auto [name, member] :
+             {std::pair{"center", &Bounds::center}, std::pair{"extents", &Bounds::extents}}) {
+            auto stored = in.find(name);
+            if (stored == in.end()) continue;
+            JsonPathScope scope(context.path, name);
+            if (!JsonCodec<Vector3>::Read(*stored, read.*member, context)) return false;
+        }
+        value = read;
+        return true;
+    }
+    static bool Write(const Bounds& value, OrderedJson& out, JsonWriteContext& context) {
+        out = OrderedJson::object();
+        for (auto [name, member] :
+             {std::pair{"center", &Bounds::center}, std::pair{"extents", &Bounds::extents}}) {
+            JsonPathScope scope(context.path, name);
+            if (!JsonCodec<Vector3>::Write(value.*member, out[name], context)) return false;
+        }
+        return true;
+    }
+};
+
+
 }  // namespace engine

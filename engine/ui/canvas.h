@@ -12,12 +12,11 @@
 #include "engine/core/lifetime.h"
 #include "engine/math/rect.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
-
-class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -45,6 +44,7 @@ public:
 
     static void Reflect(TypeBuilder<Canvas>& t) {
         t.Field("renderMode", &Canvas::renderMode)
+            .Field("worldCamera", &Canvas::worldCamera)
             .Field("planeDistance", &Canvas::planeDistance)
             .Field("sortingOrder", &Canvas::sortingOrder);
     }

@@ -2,11 +2,10 @@
 // `Image`: a graphic that shows a sprite, optionally filled only up to `fillAmount` (bars, meters).
 
 #include "engine/core/lifetime.h"
+#include "engine/render/textures/sprite.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
-
-class Sprite;
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
@@ -22,7 +21,8 @@ public:
     void OnAfterDeserialize();
 
     static void Reflect(TypeBuilder<Image>& t) {
-        t.Field("type", &Image::type)
+        t.Field("sprite", &Image::sprite)
+            .Field("type", &Image::type)
             .Field("fillAmount", &Image::fillAmount_)
             .Method("SetFillAmount", &Image::SetFillAmount);
     }
