@@ -36,7 +36,7 @@ class MinMaxFloat {
 
     virtual float value() const { return _value; }
     virtual void SetValue(float v);
-    // value / max (the minimum plays no part).
+    // value / max (the minimum is not used).
     float percentage() const { return value() / _max; }
     // Uniform between min and max, both included (the global generator).
     float randomValue() const;
@@ -91,7 +91,7 @@ class MinMaxInt {
     // Store the bound directly: no clamping, previousValue kept, no events.
     virtual void SetToMin() { _value = _min; }
     virtual void SetToMax() { _value = _max; }
-    // Writes max * p truncated toward zero (the minimum plays no part).
+    // Writes max * p truncated toward zero (the minimum is not used).
     virtual void SetToPercent(float p);
     // Bounds and value truncated toward zero.
     virtual void MatchValues(const MinMaxFloat& other);
