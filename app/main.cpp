@@ -25,6 +25,7 @@
 #include "engine/graph/common/script_source.h"
 #include "engine/plugins/plugin_profile.h"
 #include "gameplay/register_gameplay_types.h"
+#include "kit/register_kit_types.h"
 #include "engine/content/content.h"
 #include "engine/content/object_tree.h"
 #include "engine/core/log.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes(registry);
     RegisterCoreTypes(registry);
     RegisterGameplayTypes(registry);
+    RegisterKitTypes(registry);
     app::RegisterAppTypes(registry);
 }
 

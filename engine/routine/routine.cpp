@@ -22,6 +22,26 @@ double CurrentRealtime() {
     return WorldContext::Current() ? WorldContext::Current()->GetClock().realtimeSinceStartup : 0.0;
 }
 
+ChosenAwaiter MakeChosen(WaitChoice choice) {
+    ChosenAwaiter a;
+    switch (choice.kind) {
+        case WaitChoice::Kind::Now:
+            a.wait.ready = true;
+            break;
+        case WaitChoice::Kind::NextFrame:
+            a.wait = MakeTimed(WaitKind::NextFrame);
+            break;
+        case WaitChoice::Kind::EndOfFramePoll:
+            a.wait = MakeTimed(WaitKind::EndOfFramePoll);
+            a.wait.wait.endOfFramePoll = std::move(choice.poll);
+            break;
+        case WaitChoice::Kind::End:
+            a.end = true;
+            break;
+    }
+    return a;
+}
+
 }  // namespace detail
 
 // ---- RoutineState ----------------------------------------------------------------------------
@@ -47,6 +67,25 @@ void RoutineState::Resume() {
     wait_ = Wait{};
     stack_.back().resume();
     running_ = false;
+    if (endRequested_) End();
+}
+
+void RoutineState::End() {
+    if (done_) return;
+    if (running_) {
+        endRequested_ = true;  // the frames go once the routine has suspended
+        return;
+    }
+    endRequested_ = false;
+    done_ = true;
+    scheduled_ = false;
+    wait_ = Wait{};
+    // Destroying a frame runs the destructors of its locals: take each off the stack first.
+    while (!stack_.empty()) {
+        std::coroutine_handle<> top = stack_.back();
+        stack_.pop_back();
+        top.destroy();
+    }
 }
 
 void RoutineState::BeginWait(Wait w) {
@@ -118,6 +157,15 @@ void RoutineScheduler::Restart(RoutineHost& host, const RoutineHandle& handle) {
     state->host_ = Ref<RoutineHost>(&host);
     Schedule(state);
     host.RoutineStarted(state);
+    if (state->wait_.kind == WaitKind::EndOfFramePoll && state->wait_.endOfFramePoll) {
+        // A wait polled at the end of frame is asked first; it goes on waiting unless it answers.
+        const EndOfFrameAnswer answer = state->wait_.endOfFramePoll();
+        if (answer == EndOfFrameAnswer::KeepWaiting) return;
+        if (answer == EndOfFrameAnswer::End) {
+            state->End();
+            return;
+        }
+    }
     state->Resume();
 }
 
@@ -147,6 +195,7 @@ bool RoutineScheduler::Due(const RoutineState& s, std::uint64_t passSerial) cons
         case WaitKind::SecondsRealtime:
             return c.frameCount > w.frame && c.realtimeSinceStartup + kTimeSlack >= w.until;
         case WaitKind::EndOfFrame:
+        case WaitKind::EndOfFramePoll:
             return false;
         case WaitKind::Poll:
             return c.frameCount > w.frame && !(w.keepWaiting && w.keepWaiting());
@@ -179,11 +228,22 @@ void RoutineScheduler::ResumeEndOfFrame() {
     for (std::size_t i = 0; i < count && i < active_.size(); ++i) {
         std::shared_ptr<RoutineState> s = active_[i];
         if (!s->scheduled_ || s->done_ || s->running_) continue;
-        if (s->wait_.kind != WaitKind::EndOfFrame || s->wait_.serial > pass) continue;
+        const WaitKind kind = s->wait_.kind;
+        if ((kind != WaitKind::EndOfFrame && kind != WaitKind::EndOfFramePoll) || s->wait_.serial > pass)
+            continue;
         RoutineHost* host = s->host_.Get();
         if (!host || !host->RoutineHostActive()) {
             s->scheduled_ = false;
             continue;
+        }
+        if (kind == WaitKind::EndOfFramePoll) {
+            const EndOfFrameAnswer answer =
+                s->wait_.endOfFramePoll ? s->wait_.endOfFramePoll() : EndOfFrameAnswer::Resume;
+            if (answer == EndOfFrameAnswer::KeepWaiting) continue;
+            if (answer == EndOfFrameAnswer::End) {
+                s->End();
+                continue;
+            }
         }
         s->Resume();
     }

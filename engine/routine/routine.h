@@ -8,6 +8,8 @@
 //       co_await OtherRoutine();  // a nested routine runs to its end as part of this one
 //       co_await handle;          // another started routine, until it finishes
 //       co_await waitObject;      // anything with keepWaiting(), polled at the yield, then once a frame
+//       co_await chooser;         // anything with ChooseWait(mark): picks its wait from the routine's mark
+//       co_await engine::EndRoutine();  // ends the routine here, as if it had returned
 //   }
 //   RoutineHandle h = component.StartRoutine(Fade());  // runs synchronously to the first wait
 //
@@ -16,6 +18,7 @@
 // `RoutineScheduler` resumes waits in the routine phase (and end-of-frame waits at the end of
 // the frame).
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -79,6 +82,30 @@ struct WaitWhile {
     std::function<bool()> predicate;
 };
 
+// Ends the awaiting routine where it stands, as if it had returned: no error is logged, its frames
+// (nested routines included) are dropped, and whoever awaits its handle sees it done.
+struct EndRoutine {};
+
+// What a wait polled at each end of frame answers.
+enum class EndOfFrameAnswer { KeepWaiting, Resume, End };
+
+// The wait an awaited object picks once it has read the awaiting routine's mark (see
+// `Routine::SetMark`). An object offers
+//     engine::WaitChoice ChooseWait(const void* mark);
+// and is awaited by its choice:
+//   Now             the routine goes on at once;
+//   NextFrame       as `NextFrame`;
+//   EndOfFramePoll  `poll` runs at each end of frame, the first being the end of the frame the wait
+//                   began in (the next frame's, when it began during the end-of-frame phase); the
+//                   routine resumes there on Resume and ends on End;
+//   End             as `EndRoutine`.
+// The object must outlive the wait when `poll` refers to it (a temporary in the co_await does).
+struct WaitChoice {
+    enum class Kind { Now, NextFrame, EndOfFramePoll, End };
+    Kind kind = Kind::Now;
+    std::function<EndOfFrameAnswer()> poll;
+};
+
 // Base for custom wait objects that game code derives from.
 class WaitObject {
 public:
@@ -95,11 +122,24 @@ concept Operation = requires(const T& t) {
     { t.IsDone() } -> std::convertible_to<bool>;
 };
 template <class T>
+concept ChoosesWait = requires(T& t, const void* mark) {
+    { t.ChooseWait(mark) } -> std::same_as<WaitChoice>;
+};
+template <class T>
 concept NativeAwaitable = requires(T& t) {
     { t.await_ready() } -> std::convertible_to<bool>;
 };
 
-enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Poll, OtherRoutine };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    SecondsRealtime,
+    EndOfFrame,
+    Poll,
+    OtherRoutine,
+    EndOfFramePoll
+};
 
 // ---- The coroutine type ----------------------------------------------------------------------
 
@@ -125,6 +165,9 @@ public:
     ~Routine() { Reset(); }
 
     bool Valid() const { return static_cast<bool>(handle_); }
+    // Gives this routine a mark that the objects it awaits can read (`ChooseWait`); routines it
+    // awaits in turn do not inherit it. Set it before the routine starts; null is no mark.
+    void SetMark(const void* mark);
     Handle Release() { return std::exchange(handle_, {}); }
 
 private:
@@ -156,6 +199,7 @@ public:
         std::uint64_t serial = 0;     // order in which waits began, to skip waits set in this pass
         double until = 0.0;           // for timed waits
         std::function<bool()> keepWaiting;
+        std::function<EndOfFrameAnswer()> endOfFramePoll;
         std::shared_ptr<RoutineState> other;
     };
     void BeginWait(Wait w);
@@ -163,6 +207,8 @@ public:
     void PushChild(std::coroutine_handle<> child) { stack_.push_back(child); }
     std::coroutine_handle<> PopFinished();  // pops the finished top; returns the one to resume or noop
     void Fail(const std::string& what);
+    // Ends the routine without an error: at once when it is suspended, else once it suspends.
+    void End();
 
 private:
     friend class RoutineScheduler;
@@ -175,10 +221,12 @@ private:
     bool scheduled_ = false;
     bool running_ = false;
     bool failed_ = false;
+    bool endRequested_ = false;
 };
 
 struct Routine::promise_type {
     RoutineState* state = nullptr;
+    const void* mark = nullptr;  // see Routine::SetMark
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -198,6 +246,10 @@ struct Routine::promise_type {
     template <class A>
     decltype(auto) await_transform(A&& a);
 };
+
+inline void Routine::SetMark(const void* mark) {
+    if (handle_) handle_.promise().mark = mark;
+}
 
 // Identity of a started routine; empty when the start was refused.
 class RoutineHandle {
@@ -252,6 +304,28 @@ struct ChildAwaiter {
     void await_resume() const noexcept {}
 };
 
+struct EndAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) { h.promise().state->End(); }
+    void await_resume() const noexcept {}
+};
+
+// Either a wait or the end of the routine, as a `WaitChoice` asks.
+struct ChosenAwaiter {
+    WaitAwaiter wait;
+    bool end = false;
+    bool await_ready() const noexcept { return !end && wait.ready; }
+    void await_suspend(Routine::Handle h) {
+        if (end)
+            h.promise().state->End();
+        else
+            wait.await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
+
+ChosenAwaiter MakeChosen(WaitChoice choice);
+
 }  // namespace detail
 
 template <class A>
@@ -274,6 +348,10 @@ decltype(auto) Routine::promise_type::await_transform(A&& a) {
         w.wait.other = a.State();
         w.ready = !a.State() || a.State()->IsDone();
         return w;
+    } else if constexpr (std::is_same_v<T, EndRoutine>) {
+        return detail::EndAwaiter{};
+    } else if constexpr (ChoosesWait<T>) {
+        return detail::MakeChosen(a.ChooseWait(mark));
     } else if constexpr (KeepWaiting<T>) {
         // The object (a temporary lives until the end of the co_await expression) is polled.
         T* obj = &a;

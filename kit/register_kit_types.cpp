@@ -1,0 +1,17 @@
+#include "kit/register_kit_types.h"
+
+#include "engine/reflect/type_registry.h"
+#include "kit/ai/ai_core.h"
+#include "kit/ranges/min_max.h"
+#include "kit/routines/routine_manager.h"
+
+void RegisterKitTypes(engine::TypeRegistry& registry) {
+    using engine::Component;
+    registry.Register<RoutineManager, Component>("RoutineManager");
+    registry.Register<AICore, Component>("AICore");
+
+    registry.Register<MinMaxFloat>("MinMaxFloat");
+    registry.Register<MinMaxInt>("MinMaxInt");
+    registry.Register<MinMaxEventFloat, MinMaxFloat>("MinMaxEventFloat");
+    registry.Register<MinMaxEventInt, MinMaxInt>("MinMaxEventInt");
+}

@@ -1,0 +1,25 @@
+#pragma once
+// `Utility`: scene and screen helpers of the kit. (The kit's generic containers live in the same
+// namespace: translate_dictionary.h, counters.h.)
+
+#include <string>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace Utility {
+
+// True when the axis "Mouse X" or "Mouse Y" is not 0 this frame.
+bool MouseIsMoving();
+// Sets the layer of the object and of every descendant; a missing object logs and changes nothing.
+void SetLayerOnAllRecursive(engine::SceneObject* obj, int layer);
+// seconds -= the unscaled frame time; true while the result is at least 0.
+bool UnscaledTimer(float& seconds);
+// Minutes and two-digit seconds: 125.7 -> "2:05".
+std::string ConvertToTimerString(float timeRemaining);
+// Destroys every active object in the loaded scenes.
+void DestroyAllObjects();
+// Re-parents child under parent without keeping its world placement, then resets its local placement.
+void AddChildUI(engine::Transform* parent, engine::Transform* child);
+
+}  // namespace Utility
