@@ -20,21 +20,21 @@
 
 #include "app/heartbeat.h"
 #include "core/register_core_types.h"
+#include "engine/content/content.h"
+#include "engine/content/object_tree.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/device/device_profile.h"
 #include "engine/graph/common/script_source.h"
-#include "engine/plugins/plugin_profile.h"
-#include "gameplay/register_gameplay_types.h"
-#include "kit/register_kit_types.h"
-#include "engine/content/content.h"
-#include "engine/content/object_tree.h"
-#include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
+#include "engine/plugins/plugin_profile.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/content/scene_manager.h"
-#include "engine/scene/world.h"
 #include "engine/register_engine_types.h"
+#include "engine/scene/world.h"
+#include "gameplay/register_gameplay_types.h"
+#include "kit/register_kit_types.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
         engine::DeviceProfile profile;
         std::string error;
         if (!engine::TryLoadDeviceProfile(profilePath, profile, error)) {
-            engine::LogError("zorbel: the device profile '{}' cannot be read: {}", profilePath.string(), error);
+            engine::LogError("zorbel: the device profile '{}' cannot be read: {}", profilePath.string(),
+                             error);
             return false;
         }
         engine::Device::Get(world).ApplyProfile(profile);
@@ -86,7 +87,8 @@ bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
         if (engine::Files::ReadAllText(profilePath, text, error) != engine::ReadResult::Ok ||
             !engine::TryParseJson(text, document, error) ||
             !engine::TryApplyPluginProfile(world, document.value("plugins", engine::Json()), error)) {
-            engine::LogError("zorbel: the plug-in part of '{}' cannot be read: {}", profilePath.string(), error);
+            engine::LogError("zorbel: the plug-in part of '{}' cannot be read: {}", profilePath.string(),
+                             error);
             return false;
         }
     }
@@ -131,7 +133,8 @@ int Run(const std::filesystem::path& contentFolder, const std::filesystem::path&
         world.Step(dt);
         if (!booted && boot.IsDone()) {
             if (!boot.GetScene().IsValid()) {
-                engine::LogError("zorbel: the boot scene '{}' failed to load", scenes.ScenePathByBuildIndex(0));
+                engine::LogError("zorbel: the boot scene '{}' failed to load",
+                                 scenes.ScenePathByBuildIndex(0));
                 world.Quit();
                 return 1;
             }

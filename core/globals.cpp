@@ -19,13 +19,21 @@ Globals::Hub& Globals::Instance() {
     return *slot;
 }
 
-Zorbel::Events::EventDispatcher& Globals::EventDispatcher() { return Instance().eventDispatcher; }
-Zorbel::Save::SaveData& Globals::SaveData() { return *Instance().saveData; }
-const std::shared_ptr<Zorbel::Save::SaveData>& Globals::SaveDataPtr() { return Instance().saveData; }
+Zorbel::Events::EventDispatcher& Globals::EventDispatcher() {
+    return Instance().eventDispatcher;
+}
+Zorbel::Save::SaveData& Globals::SaveData() {
+    return *Instance().saveData;
+}
+const std::shared_ptr<Zorbel::Save::SaveData>& Globals::SaveDataPtr() {
+    return Instance().saveData;
+}
 
 void Globals::SetSaveData(std::shared_ptr<Zorbel::Save::SaveData> data) {
     if (!data) data = Zorbel::Save::SaveDataBuilder().Finish();
     Instance().saveData = std::move(data);
 }
 
-void Globals::ResetForTests() { HubSlot().reset(); }
+void Globals::ResetForTests() {
+    HubSlot().reset();
+}

@@ -10,7 +10,7 @@
 #include "core/save/save_data.h"
 
 class Globals {
-public:
+  public:
     static Zorbel::Events::EventDispatcher& EventDispatcher();
 
     // The current record. A load or a clear replaces it; hold `SaveDataPtr()` to keep a record
@@ -37,6 +37,6 @@ public:
 
     struct Hub;
 
-private:
+  private:
     static Hub& Instance();
 };

@@ -3,9 +3,9 @@
 #include "core/audio/audio_mixer_manager.h"
 #include "core/bundles/register_bundle_types.h"
 #include "core/levels/level_data.h"
-#include "core/save/register_save_types.h"
 #include "core/loading/register_loading_types.h"
 #include "core/permissions/register_permission_types.h"
+#include "core/save/register_save_types.h"
 #include "core/settings/preference_components.h"
 #include "core/utils/button_tester.h"
 #include "core/utils/contact_utilities.h"
@@ -25,8 +25,10 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Audio::AudioMixerManager, Component>("Zorbel.Audio.AudioMixerManager");
     registry.Register<Audio::RegisterAudioSourceToAudioMixerGroup, Component>(
         "Zorbel.Audio.RegisterAudioSourceToAudioMixerGroup");
-    registry.Register<Audio::SetMusicVolumeFromPreference, Component>("Zorbel.Audio.SetMusicVolumeFromPreference");
-    registry.Register<Audio::SetSFXVolumeFromPreference, Component>("Zorbel.Audio.SetSFXVolumeFromPreference");
+    registry.Register<Audio::SetMusicVolumeFromPreference, Component>(
+        "Zorbel.Audio.SetMusicVolumeFromPreference");
+    registry.Register<Audio::SetSFXVolumeFromPreference, Component>(
+        "Zorbel.Audio.SetSFXVolumeFromPreference");
     registry.Register<Audio::MuteMusicInScene, Component>("Zorbel.Audio.MuteMusicInScene");
     registry.Register<Utils::PlayRandomClip, Component>("Zorbel.Utils.PlayRandomClip");
     registry.Register<Utils::PlayRandomClipOnDespawn, Component>("Zorbel.Utils.PlayRandomClipOnDespawn");
@@ -45,7 +47,8 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SetActiveOnMessage, Component>("Zorbel.Utils.SetActiveOnMessage");
     registry.Register<Utils::SetInteractableOnMessageReceived, Component>(
         "Zorbel.Utils.SetInteractableOnMessageReceived");
-    registry.Register<Utils::BehaviourEnabledByPreference, Component>("Zorbel.Utils.BehaviourEnabledByPreference");
+    registry.Register<Utils::BehaviourEnabledByPreference, Component>(
+        "Zorbel.Utils.BehaviourEnabledByPreference");
     registry.Register<Utils::ObjectEnabledByPreference, Component>("Zorbel.Utils.ObjectEnabledByPreference");
     registry.Register<Utils::DespawnAfterSeconds, Component>("Zorbel.Utils.DespawnAfterSeconds");
     registry.Register<Utils::DestroyAfterSeconds, Component>("Zorbel.Utils.DestroyAfterSeconds");
@@ -57,13 +60,15 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<Utils::SpawnTemplateOnDespawn, Component>("Zorbel.Utils.SpawnTemplateOnDespawn");
     registry.Register<Utils::SpawnTemplateOnSpawn, Component>("Zorbel.Utils.SpawnTemplateOnSpawn");
     registry.Register<Utils::SpawnTemplateOnDestroy, Component>("Zorbel.Utils.SpawnTemplateOnDestroy");
-    registry.Register<Utils::RestartBehaviorTreeOnSpawn, Component>("Zorbel.Utils.RestartBehaviorTreeOnSpawn");
+    registry.Register<Utils::RestartBehaviorTreeOnSpawn, Component>(
+        "Zorbel.Utils.RestartBehaviorTreeOnSpawn");
     registry.Register<Utils::DespawnOnCollision, Component>("Zorbel.Utils.DespawnOnCollision");
     registry.Register<Utils::EventOnContact, Component>("Zorbel.Utils.EventOnContact");
     registry.Register<Utils::DespawnParticles, Component>("Zorbel.Utils.DespawnParticles");
     registry.Register<Utils::DestroyParticles, Component>("Zorbel.Utils.DestroyParticles");
     registry.Register<ButtonTester, Component>("ButtonTester");
-    registry.Register<Utils::ForceOrientationToLandscape, Component>("Zorbel.Utils.ForceOrientationToLandscape");
+    registry.Register<Utils::ForceOrientationToLandscape, Component>(
+        "Zorbel.Utils.ForceOrientationToLandscape");
     registry.Register<Utils::SetOrientationOnStart, Component>("Zorbel.Utils.SetOrientationOnStart");
     registry.Register<Utils::SetQualityLevelLow, Component>("Zorbel.Utils.SetQualityLevelLow");
     registry.Register<Utils::SetSleepTimeoutOnStart, Component>("Zorbel.Utils.SetSleepTimeoutOnStart");

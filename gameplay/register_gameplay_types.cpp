@@ -18,7 +18,8 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     registry.Register<DestroyOnHealthEmpty, engine::Component>("Zorbel.Gameplay.DestroyOnHealthEmpty");
     registry.Register<TakeHitAnimation, engine::Component>("Zorbel.Gameplay.TakeHitAnimation");
     registry.Register<ResetHealthOnGameReset, engine::Component>("Zorbel.Gameplay.ResetHealthOnGameReset");
-    registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>("Zorbel.Utils.DespawnOnHealthEmpty");
+    registry.Register<Zorbel::Utils::DespawnOnHealthEmpty, engine::Component>(
+        "Zorbel.Utils.DespawnOnHealthEmpty");
     RegisterDeviceTypes(registry);
     RegisterAnimationTypes(registry);
     RegisterEnemiesTypes(registry);

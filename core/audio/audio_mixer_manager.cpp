@@ -41,13 +41,15 @@ namespace {
 void SetVolume(const char* parameter, bool on) {
     AudioMixerManager* manager = AudioMixerManager::Instance();
     if (!manager || !manager->MainMixer()) return;
-    manager->MainMixer()->SetFloat(parameter, on ? VolumeFromPreference::MAX_VOLUME : VolumeFromPreference::MIN_VOLUME);
+    manager->MainMixer()->SetFloat(parameter,
+                                   on ? VolumeFromPreference::MAX_VOLUME : VolumeFromPreference::MIN_VOLUME);
 }
 }  // namespace
 
 void VolumeFromPreference::Start() {
     OnPreferenceChanged(Utils::ZorbelPreferences::IsPreferenceEnabled(m_preference));
-    Utils::ZorbelPreferences::AddPreferenceChangedListener(m_preference, this, &VolumeFromPreference::OnPreferenceChanged);
+    Utils::ZorbelPreferences::AddPreferenceChangedListener(m_preference, this,
+                                                           &VolumeFromPreference::OnPreferenceChanged);
 }
 
 void VolumeFromPreference::OnDestroy() {
@@ -55,7 +57,9 @@ void VolumeFromPreference::OnDestroy() {
                                                               &VolumeFromPreference::OnPreferenceChanged);
 }
 
-void VolumeFromPreference::OnPreferenceChanged(bool enabled) { SetVolume(m_parameter, enabled); }
+void VolumeFromPreference::OnPreferenceChanged(bool enabled) {
+    SetVolume(m_parameter, enabled);
+}
 
 void MuteMusicInScene::Start() {
     AudioMixerManager* manager = AudioMixerManager::Instance();
@@ -75,7 +79,8 @@ void MuteMusicInScene::OnDestroy() {
 namespace Zorbel::Utils {
 
 namespace {
-void PlayRandomClipOn(engine::AudioSource* source, const std::vector<engine::AssetRef<engine::AudioClip>>& clips) {
+void PlayRandomClipOn(engine::AudioSource* source,
+                      const std::vector<engine::AssetRef<engine::AudioClip>>& clips) {
     if (clips.empty() || !source) return;
     const int index = engine::Random::Range(0, static_cast<int>(clips.size()));
     source->clip.Reset(clips[static_cast<std::size_t>(index)].Get());
@@ -87,8 +92,12 @@ void RandomClipPlayer::PlayFromArray(const std::vector<engine::AssetRef<engine::
     PlayRandomClipOn(m_audioSource.Get(), clips);
 }
 
-void PlayRandomClipOnEnable::Awake() { m_audioSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>()); }
+void PlayRandomClipOnEnable::Awake() {
+    m_audioSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
+}
 
-void PlayRandomClipOnEnable::OnEnable() { PlayRandomClipOn(m_audioSource.Get(), m_audioClips); }
+void PlayRandomClipOnEnable::OnEnable() {
+    PlayRandomClipOn(m_audioSource.Get(), m_audioClips);
+}
 
 }  // namespace Zorbel::Utils

@@ -19,7 +19,7 @@ enum class AudioType { SFX = 0, MUSIC = 1 };
 // object across loads; later ones remove their own component. Asking for the instance before any
 // holder exists makes an empty one, "Audio Mixer Manager (Singleton)".
 class AudioMixerManager : public engine::Component {
-public:
+  public:
     engine::AssetRef<engine::AudioMixer> m_mainMixer;
     engine::AssetRef<engine::AudioMixerGroup> m_sfxGroup;
     engine::AssetRef<engine::AudioMixerGroup> m_musicGroup;
@@ -37,15 +37,15 @@ public:
             .Field("m_musicGroup", &AudioMixerManager::m_musicGroup);
     }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     static engine::Ref<AudioMixerManager> s_instance;
 };
 
 class RegisterAudioSourceToAudioMixerGroup : public engine::Component {
-public:
+  public:
     AudioType m_audioType = AudioType::SFX;
     engine::Ref<engine::AudioSource> m_audioSource;
 
@@ -54,48 +54,50 @@ public:
             .Field("m_audioSource", &RegisterAudioSourceToAudioMixerGroup::m_audioSource);
     }
 
-protected:
+  protected:
     void OnEnable() override;
 };
 
 // Sets one exposed volume from one setting at start and on every change of it.
 class VolumeFromPreference : public engine::Component {
-public:
+  public:
     static constexpr float MIN_VOLUME = -80.0f;
     static constexpr float MAX_VOLUME = 0.0f;
 
-protected:
+  protected:
     VolumeFromPreference(Utils::Preferences preference, const char* parameter)
         : m_preference(preference), m_parameter(parameter) {}
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnPreferenceChanged(bool enabled);
     Utils::Preferences m_preference;
     const char* m_parameter;
 };
 
 class SetMusicVolumeFromPreference : public VolumeFromPreference {
-public:
+  public:
     static constexpr const char* MUSIC_VOLUME_PARAMETER = "MUSIC_VOLUME";
-    SetMusicVolumeFromPreference() : VolumeFromPreference(Utils::Preferences::MUSIC_ENABLED, MUSIC_VOLUME_PARAMETER) {}
+    SetMusicVolumeFromPreference()
+        : VolumeFromPreference(Utils::Preferences::MUSIC_ENABLED, MUSIC_VOLUME_PARAMETER) {}
 };
 
 class SetSFXVolumeFromPreference : public VolumeFromPreference {
-public:
+  public:
     static constexpr const char* SFX_VOLUME_PARAMETER = "SFX_VOLUME";
-    SetSFXVolumeFromPreference() : VolumeFromPreference(Utils::Preferences::SFX_ENABLED, SFX_VOLUME_PARAMETER) {}
+    SetSFXVolumeFromPreference()
+        : VolumeFromPreference(Utils::Preferences::SFX_ENABLED, SFX_VOLUME_PARAMETER) {}
 };
 
 // Mutes the music while its scene runs, and restores it from the setting when it ends.
 class MuteMusicInScene : public engine::Component {
-public:
+  public:
     static constexpr const char* MUSIC_VOLUME_PARAMETER = "MUSIC_VOLUME";
     static constexpr float MIN_VOLUME = -80.0f;
     static constexpr float MAX_VOLUME = 0.0f;
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 };
@@ -107,18 +109,18 @@ namespace Zorbel::Utils {
 // Plays a random clip of a list: nothing for an empty list; otherwise the source's clip is replaced
 // by a uniformly drawn one and the source starts (stopping what it played).
 class RandomClipPlayer : public engine::Component {
-public:
+  public:
     std::vector<engine::AssetRef<engine::AudioClip>> m_clipsToPlay;
     engine::Ref<engine::AudioSource> m_audioSource;
 
     void PlayFromArray(const std::vector<engine::AssetRef<engine::AudioClip>>& clips);
 
-protected:
+  protected:
     void PlayOwn() { PlayFromArray(m_clipsToPlay); }
 };
 
 class PlayRandomClip : public RandomClipPlayer {
-public:
+  public:
     void Play() { PlayOwn(); }
     static void Reflect(engine::TypeBuilder<PlayRandomClip>& t) {
         t.Field("m_clipsToPlay", &PlayRandomClip::m_clipsToPlay)
@@ -128,7 +130,7 @@ public:
 };
 
 class PlayRandomClipOnDespawn : public RandomClipPlayer {
-public:
+  public:
     void OnDespawned() { PlayOwn(); }
     static void Reflect(engine::TypeBuilder<PlayRandomClipOnDespawn>& t) {
         t.Field("m_clipsToPlay", &PlayRandomClipOnDespawn::m_clipsToPlay)
@@ -138,7 +140,7 @@ public:
 };
 
 class PlayRandomClipOnSpawn : public RandomClipPlayer {
-public:
+  public:
     void OnSpawned() { PlayOwn(); }
     static void Reflect(engine::TypeBuilder<PlayRandomClipOnSpawn>& t) {
         t.Field("m_clipsToPlay", &PlayRandomClipOnSpawn::m_clipsToPlay)
@@ -149,18 +151,18 @@ public:
 
 // The source is the one on its own object, taken when created.
 class PlayRandomClipOnEnable : public engine::Component {
-public:
+  public:
     std::vector<engine::AssetRef<engine::AudioClip>> m_audioClips;
 
     static void Reflect(engine::TypeBuilder<PlayRandomClipOnEnable>& t) {
         t.Field("m_audioClips", &PlayRandomClipOnEnable::m_audioClips);
     }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     engine::Ref<engine::AudioSource> m_audioSource;
 };
 

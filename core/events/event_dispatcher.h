@@ -11,7 +11,7 @@
 namespace Zorbel::Events {
 
 class EventDispatcher {
-public:
+  public:
     // The listener list of one kind.
     class BaseEvent : public engine::Event<Message> {};
 
@@ -35,7 +35,7 @@ public:
     bool HasList(GameEvents type) const { return m_events.count(type) != 0; }
     std::size_t ListenerCount(GameEvents type) const;
 
-private:
+  private:
     // Node-based, so a list stays where it is while a handler registers for another kind.
     std::map<GameEvents, BaseEvent> m_events;
 };

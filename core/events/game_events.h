@@ -48,13 +48,13 @@ enum class GameEvents {
 
 // The value passed to every listener: only the kind.
 class Message {
-public:
+  public:
     Message() = default;
     explicit Message(GameEvents type) : m_type(type) {}
     GameEvents Type() const { return m_type; }
     void SetType(GameEvents type) { m_type = type; }
 
-private:
+  private:
     GameEvents m_type = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
 };
 

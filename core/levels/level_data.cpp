@@ -31,7 +31,8 @@ std::string LevelUtils::LevelTypeToString(LevelTypes levelType) {
     const int v = static_cast<int>(levelType);
     if (v >= 0 && v <= 5) return std::to_string(v + 1);
     if (v == 6) return "B";
-    if (v != 7) engine::LogWarning("Level type value {} is outside the level types; it keys as the endless level", v);
+    if (v != 7)
+        engine::LogWarning("Level type value {} is outside the level types; it keys as the endless level", v);
     return "E";
 }
 

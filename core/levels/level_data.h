@@ -13,7 +13,7 @@
 namespace Zorbel::Levels {
 
 class LevelData : public engine::DataAsset {
-public:
+  public:
     std::string m_name;
     LevelTypes m_levelType = LevelTypes::ONE;
     Levels::Chapter m_chapter = Levels::Chapter::ONE;
@@ -53,7 +53,7 @@ public:
 };
 
 class LevelCollection : public engine::DataAsset {
-public:
+  public:
     std::vector<engine::AssetRef<LevelData>> m_levelList;
 
     // Every level in designer order (empty references left out).
@@ -67,12 +67,12 @@ public:
         t.Field("m_levelList", &LevelCollection::m_levelList);
     }
 
-private:
+  private:
     std::vector<LevelData*> m_readOnlyLevelList;
 };
 
 class LevelUtils {
-public:
+  public:
     // "1" to "5"; any other value gives "5".
     static std::string ChapterToString(Chapter chapter);
     // "1" to "6", "B", "E"; any other value gives "E".

@@ -1,8 +1,8 @@
 #include "core/loading/loading_screen.h"
 
+#include "engine/content/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/math/quaternion.h"
-#include "engine/content/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

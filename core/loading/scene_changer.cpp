@@ -5,8 +5,8 @@
 #include "core/save/save_data.h"
 #include "core/utils/wait_for_game_event.h"
 #include "engine/content/content.h"
-#include "engine/core/log.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 
 using Zorbel::Loading::InstantiateOrGetLoadingScreen;

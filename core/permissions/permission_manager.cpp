@@ -1,7 +1,7 @@
 #include "core/permissions/permission_manager.h"
 
-#include "engine/core/log.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

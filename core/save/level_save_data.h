@@ -9,7 +9,7 @@
 namespace Zorbel::Save {
 
 class LevelSaveData {
-public:
+  public:
     LevelSaveData() = default;
     explicit LevelSaveData(std::string name) : m_name(std::move(name)) {}
 
@@ -30,7 +30,7 @@ public:
             .Field("m_levelRating", &LevelSaveData::m_levelRating);
     }
 
-private:
+  private:
     std::string m_name;
     bool m_isUnlocked = false;
     bool m_hasBeenCompleted = false;

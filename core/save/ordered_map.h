@@ -9,7 +9,7 @@ namespace Zorbel::Save {
 
 template <class K, class V>
 class OrderedMap {
-public:
+  public:
     using Entry = std::pair<K, V>;
 
     V* Find(const K& key) {
@@ -47,7 +47,7 @@ public:
     auto end() const { return entries_.end(); }
     bool operator==(const OrderedMap&) const = default;
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

@@ -21,7 +21,9 @@ int SaturatingAdd(int a, int b) {
 
 namespace {
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // Day of the year of the current UTC date, 1 to 366.
 int UtcDayOfYear() {
@@ -32,7 +34,7 @@ int UtcDayOfYear() {
     return static_cast<int>((today - newYear).count()) + 1;
 }
 
-constexpr F kFormOrder[] = {F::JARN, F::BOULDRON, F::CRYSTAK, F::QUADFIST, F::BRAINLET, F::PYRANT,
+constexpr F kFormOrder[] = {F::JARN,   F::BOULDRON, F::CRYSTAK,  F::QUADFIST,  F::BRAINLET, F::PYRANT,
                             F::HYDRAX, F::VOLTAGON, F::REEKWING, F::THORNLASH, F::ZIPRA};
 
 template <class K, class V>
@@ -118,17 +120,23 @@ LevelSaveData& SaveData::LevelEntry(const std::string& name) {
     return m_levelProgress.Set(name, LevelSaveData(name));
 }
 
-LevelRating SaveData::GetLevelRating(const std::string& name) { return LevelEntry(name).Rating(); }
+LevelRating SaveData::GetLevelRating(const std::string& name) {
+    return LevelEntry(name).Rating();
+}
 LevelRating SaveData::SetLevelRating(const std::string& name, LevelRating value) {
     LevelEntry(name).SetRating(value);
     return value;
 }
-bool SaveData::GetIsLevelUnlocked(const std::string& name) { return LevelEntry(name).IsUnlocked(); }
+bool SaveData::GetIsLevelUnlocked(const std::string& name) {
+    return LevelEntry(name).IsUnlocked();
+}
 bool SaveData::SetIsLevelUnlocked(const std::string& name, bool value) {
     LevelEntry(name).SetIsUnlocked(value);
     return value;
 }
-bool SaveData::GetIsLevelCompleted(const std::string& name) { return LevelEntry(name).HasBeenCompleted(); }
+bool SaveData::GetIsLevelCompleted(const std::string& name) {
+    return LevelEntry(name).HasBeenCompleted();
+}
 bool SaveData::SetIsLevelCompleted(const std::string& name, bool value) {
     LevelEntry(name).SetHasBeenCompleted(value);
     return value;
@@ -231,7 +239,8 @@ void SaveData::OnBeforeSerialize() {
     Flatten(m_levelProgress, m_levelProgressKeys, m_levelProgressValues);
     Flatten(m_purchasedBoosters, m_purchasedBoostersKeys, m_purchasedBoostersValues);
     Flatten(m_hasUsedBooster, m_hasUsedBoosterKeys, m_hasUsedBoosterValues);
-    Flatten(m_alienFormToCharacterUnlocked, m_alienFormToCharacterUnlockedKeys, m_alienFormToCharacterUnlockedValues);
+    Flatten(m_alienFormToCharacterUnlocked, m_alienFormToCharacterUnlockedKeys,
+            m_alienFormToCharacterUnlockedValues);
     Flatten(m_characterUpgrades, m_characterUpgradesKeys, m_characterUpgradesValues);
     Flatten(m_unlockedSelfieModeFilters, m_unlockedSelfieModeFiltersKeys, m_unlockedSelfieModeFiltersValues);
     Flatten(m_unlockedSelfieModeHeads, m_unlockedSelfieModeHeadsKeys, m_unlockedSelfieModeHeadsValues);
@@ -241,7 +250,8 @@ void SaveData::OnAfterDeserialize() {
     Rebuild(m_levelProgress, m_levelProgressKeys, m_levelProgressValues);
     Rebuild(m_purchasedBoosters, m_purchasedBoostersKeys, m_purchasedBoostersValues);
     Rebuild(m_hasUsedBooster, m_hasUsedBoosterKeys, m_hasUsedBoosterValues);
-    Rebuild(m_alienFormToCharacterUnlocked, m_alienFormToCharacterUnlockedKeys, m_alienFormToCharacterUnlockedValues);
+    Rebuild(m_alienFormToCharacterUnlocked, m_alienFormToCharacterUnlockedKeys,
+            m_alienFormToCharacterUnlockedValues);
     Rebuild(m_characterUpgrades, m_characterUpgradesKeys, m_characterUpgradesValues);
     Rebuild(m_unlockedSelfieModeFilters, m_unlockedSelfieModeFiltersKeys, m_unlockedSelfieModeFiltersValues);
     Rebuild(m_unlockedSelfieModeHeads, m_unlockedSelfieModeHeadsKeys, m_unlockedSelfieModeHeadsValues);

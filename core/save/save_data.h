@@ -33,7 +33,7 @@ using Upgrades::UpgradeLevel;
 int SaturatingAdd(int a, int b);
 
 class SaveData {
-public:
+  public:
     using SaveDataModified = engine::Event<SaveData&>;
     class SaveDataBuilder;
 
@@ -78,10 +78,14 @@ public:
     bool SetIsCharacterUnlocked(AlienFormType type, bool value);
     std::vector<AlienFormType> GetAllUnlockedCharacters() const;
 
-    UpgradeLevel GetUpgradeLevelForCharacter(AlienFormType type) const { return m_characterUpgrades.Get(type); }
+    UpgradeLevel GetUpgradeLevelForCharacter(AlienFormType type) const {
+        return m_characterUpgrades.Get(type);
+    }
     UpgradeLevel SetUpgradeLevelForCharacter(AlienFormType type, UpgradeLevel newLevel);
 
-    bool GetIsFilterUnlocked(SelfieModeFilters filter) const { return m_unlockedSelfieModeFilters.Get(filter); }
+    bool GetIsFilterUnlocked(SelfieModeFilters filter) const {
+        return m_unlockedSelfieModeFilters.Get(filter);
+    }
     bool SetIsFilterUnlocked(SelfieModeFilters filter, bool value);
     bool AreAllFiltersUnlocked() const;
     bool GetNextLockedFilter(SelfieModeFilters& filter) const;
@@ -104,7 +108,9 @@ public:
     const OrderedMap<std::string, LevelSaveData>& LevelProgress() const { return m_levelProgress; }
     const OrderedMap<BoosterType, int>& PurchasedBoosters() const { return m_purchasedBoosters; }
     const OrderedMap<BoosterType, bool>& HasUsedBoosters() const { return m_hasUsedBooster; }
-    const OrderedMap<AlienFormType, bool>& UnlockedCharacters() const { return m_alienFormToCharacterUnlocked; }
+    const OrderedMap<AlienFormType, bool>& UnlockedCharacters() const {
+        return m_alienFormToCharacterUnlocked;
+    }
     const OrderedMap<AlienFormType, UpgradeLevel>& CharacterUpgrades() const { return m_characterUpgrades; }
     const OrderedMap<SelfieModeFilters, bool>& UnlockedFilters() const { return m_unlockedSelfieModeFilters; }
     const OrderedMap<SelfieModeHeads, bool>& UnlockedHeads() const { return m_unlockedSelfieModeHeads; }
@@ -115,7 +121,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<SaveData>& t);
 
-private:
+  private:
     friend class SaveDataBuilder;
     void RaiseModified() { m_onSaveDataModified.Invoke(*this); }
     LevelSaveData& LevelEntry(const std::string& name);
@@ -159,7 +165,7 @@ private:
 // Builds a record step by step from the default one. Some steps write fields directly, others go
 // through the record's setters (clamping, creating entries and raising the new record's event).
 class SaveData::SaveDataBuilder {
-public:
+  public:
     SaveDataBuilder() : m_data(std::make_shared<SaveData>()) {}
 
     SaveDataBuilder& NumPrismexTokens(int value);
@@ -181,7 +187,7 @@ public:
     SaveDataBuilder& HasCompletedLevelOverviewTutorial(bool value);
     std::shared_ptr<SaveData> Finish() { return m_data; }
 
-private:
+  private:
     std::shared_ptr<SaveData> m_data;
 };
 
@@ -189,7 +195,7 @@ using SaveDataBuilder = SaveData::SaveDataBuilder;
 
 // A storage back-end of the save record.
 class ISaveInterface {
-public:
+  public:
     virtual ~ISaveInterface() = default;
     // Fills the slot with a loaded record; returns whether stored data was used.
     virtual bool Load(std::shared_ptr<SaveData>& data) = 0;

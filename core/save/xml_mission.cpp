@@ -12,7 +12,9 @@ std::shared_ptr<XmlMission::Content>& Hooks() {
 }
 }  // namespace
 
-void XmlMission::SetContentHooks(std::shared_ptr<Content> hooks) { Hooks() = std::move(hooks); }
+void XmlMission::SetContentHooks(std::shared_ptr<Content> hooks) {
+    Hooks() = std::move(hooks);
+}
 
 void XmlMission::OnBeforeSerialize() {
     if (auto hooks = Hooks()) hooks->BeforeSerialize(*this);

@@ -11,10 +11,10 @@
 namespace Zorbel::Missions {
 
 class XmlMission {
-public:
+  public:
     // The live part of a mission (condition, goal, reward), provided by the mission layer.
     class Content {
-    public:
+      public:
         virtual ~Content() = default;
         // Writes the live parts into the mission's texts.
         virtual void BeforeSerialize(XmlMission& mission) = 0;
@@ -64,7 +64,7 @@ public:
             .Field("m_rewardClaimed", &XmlMission::m_rewardClaimed);
     }
 
-private:
+  private:
     std::string m_conditionXmlString;
     std::string m_goalXmlString;
     std::string m_rewardXmlString;

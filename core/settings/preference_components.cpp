@@ -3,7 +3,8 @@
 namespace Zorbel::Utils {
 
 void PreferenceDrivenComponent::Awake() {
-    ZorbelPreferences::AddPreferenceChangedListener(m_preference, this, &PreferenceDrivenComponent::OnPreferenceChanged);
+    ZorbelPreferences::AddPreferenceChangedListener(m_preference, this,
+                                                    &PreferenceDrivenComponent::OnPreferenceChanged);
 }
 
 void PreferenceDrivenComponent::Start() {

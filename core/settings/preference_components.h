@@ -12,22 +12,22 @@ namespace Zorbel::Utils {
 // Shared rule: subscribe when created, apply at start and on every change, unsubscribe when
 // destroyed. The target takes the truth of: setting == m_isEnabledWhen.
 class PreferenceDrivenComponent : public engine::Component {
-public:
+  public:
     Preferences m_preference = Preferences::AUTO_ATTACK_ENABLED;
     bool m_isEnabledWhen = false;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
     virtual void Apply(bool targetState) = 0;
 
-private:
+  private:
     void OnPreferenceChanged(bool value) { Apply(value == m_isEnabledWhen); }
 };
 
 class BehaviourEnabledByPreference : public PreferenceDrivenComponent {
-public:
+  public:
     engine::Ref<engine::Component> m_behaviour;
 
     static void Reflect(engine::TypeBuilder<BehaviourEnabledByPreference>& t) {
@@ -36,14 +36,14 @@ public:
             .Field("m_isEnabledWhen", &BehaviourEnabledByPreference::m_isEnabledWhen);
     }
 
-protected:
+  protected:
     void Apply(bool targetState) override {
         if (auto* b = m_behaviour.Get()) b->SetEnabled(targetState);
     }
 };
 
 class ObjectEnabledByPreference : public PreferenceDrivenComponent {
-public:
+  public:
     engine::Ref<engine::SceneObject> m_object;
 
     static void Reflect(engine::TypeBuilder<ObjectEnabledByPreference>& t) {
@@ -52,7 +52,7 @@ public:
             .Field("m_object", &ObjectEnabledByPreference::m_object);
     }
 
-protected:
+  protected:
     void Apply(bool targetState) override {
         if (auto* o = m_object.Get()) o->SetActive(targetState);
     }

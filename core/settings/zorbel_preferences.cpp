@@ -36,10 +36,14 @@ Events& AllEvents() {
 ZorbelPreferences::PreferenceChangedEvent* ZorbelPreferences::EventFor(Preferences preference) {
     Events& e = AllEvents();
     switch (preference) {
-        case Preferences::AUTO_ATTACK_ENABLED: return &e.autoAttack;
-        case Preferences::AR_ENABLED: return &e.ar;
-        case Preferences::MUSIC_ENABLED: return &e.music;
-        case Preferences::SFX_ENABLED: return &e.sfx;
+        case Preferences::AUTO_ATTACK_ENABLED:
+            return &e.autoAttack;
+        case Preferences::AR_ENABLED:
+            return &e.ar;
+        case Preferences::MUSIC_ENABLED:
+            return &e.music;
+        case Preferences::SFX_ENABLED:
+            return &e.sfx;
     }
     return nullptr;
 }

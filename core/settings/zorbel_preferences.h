@@ -9,7 +9,7 @@ namespace Zorbel::Utils {
 enum class Preferences { AUTO_ATTACK_ENABLED = 0, AR_ENABLED = 1, MUSIC_ENABLED = 2, SFX_ENABLED = 3 };
 
 class ZorbelPreferences {
-public:
+  public:
     using PreferenceChangedEvent = engine::Event<bool>;
 
     static constexpr const char* AUTO_ATTACK_ENABLED = "AUTO_ATTACK_ENABLED";
@@ -32,11 +32,13 @@ public:
     static void TogglePreferenceEnabled(Preferences preference);
 
     template <class Owner>
-    static void AddPreferenceChangedListener(Preferences preference, Owner* owner, void (Owner::*handler)(bool)) {
+    static void AddPreferenceChangedListener(Preferences preference, Owner* owner,
+                                             void (Owner::*handler)(bool)) {
         if (auto* e = EventFor(preference)) e->AddListener(owner, handler);
     }
     template <class Owner>
-    static void RemovePreferenceChangedListener(Preferences preference, Owner* owner, void (Owner::*handler)(bool)) {
+    static void RemovePreferenceChangedListener(Preferences preference, Owner* owner,
+                                                void (Owner::*handler)(bool)) {
         if (auto* e = EventFor(preference)) e->RemoveListener(owner, handler);
     }
     // The setting's event, or null for a value outside the enumeration.

@@ -7,7 +7,7 @@
 #include "engine/ui/controls/slider.h"
 
 class ButtonTester : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> slider;
 
     void ButtonTest() { DoSomethingWithASlider(slider.Get()); }

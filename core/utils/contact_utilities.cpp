@@ -5,8 +5,14 @@
 
 namespace Zorbel::Utils {
 
-void DespawnOnCollision::OnCollisionEnter(const engine::Collision&) { Despawn(); }
-void DespawnOnCollision::OnTriggerEnter(engine::Collider&) { Despawn(); }
-void DespawnOnCollision::Despawn() { engine::ObjectPool::Get(GetWorld()).Despawn(GetSceneObject()); }
+void DespawnOnCollision::OnCollisionEnter(const engine::Collision&) {
+    Despawn();
+}
+void DespawnOnCollision::OnTriggerEnter(engine::Collider&) {
+    Despawn();
+}
+void DespawnOnCollision::Despawn() {
+    engine::ObjectPool::Get(GetWorld()).Despawn(GetSceneObject());
+}
 
 }  // namespace Zorbel::Utils

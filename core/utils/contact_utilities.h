@@ -11,16 +11,16 @@ namespace Zorbel::Utils {
 // Returns its object to the pool on any contact (a second despawn in the same step is ignored by
 // the pool).
 class DespawnOnCollision : public engine::Component, public engine::ContactListener {
-public:
+  public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     void Despawn();
 };
 
 class EventOnContact : public engine::Component, public engine::ContactListener {
-public:
+  public:
     engine::SceneEvent<> m_onCollision;
 
     void OnCollisionEnter(const engine::Collision&) override { m_onCollision.Invoke(); }

@@ -14,7 +14,9 @@ void ForceOrientationToLandscape::Start() {
         engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
 }
 
-void SetOrientationOnStart::Start() { engine::Screen::SetOrientation(m_targetOrientation); }
+void SetOrientationOnStart::Start() {
+    engine::Screen::SetOrientation(m_targetOrientation);
+}
 
 void SetQualityLevelLow::Start() {
     if (engine::SystemInfo::systemMemorySize() < 512) engine::Application::SetQualityLevel(0);
@@ -22,7 +24,9 @@ void SetQualityLevelLow::Start() {
 
 void SetSleepTimeoutOnStart::Start() {
     switch (m_mode) {
-        case SleepTimeoutMode::NEVER_SLEEP: engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep); break;
+        case SleepTimeoutMode::NEVER_SLEEP:
+            engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+            break;
         case SleepTimeoutMode::SYSTEM_SETTING:
             engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
             break;

@@ -6,7 +6,9 @@
 namespace Zorbel::Utils {
 
 namespace {
-Events::EventDispatcher& Bus() { return Globals::EventDispatcher(); }
+Events::EventDispatcher& Bus() {
+    return Globals::EventDispatcher();
+}
 }  // namespace
 
 void BehaviourEnabledByMessage::Awake() {
@@ -28,9 +30,13 @@ void DispatchMessageOnClick::Start() {
 void DispatchMessageOnClick::OnDestroy() {
     if (auto* b = m_button.Get()) b->onClick.RemoveListener(this, &DispatchMessageOnClick::OnClick);
 }
-void DispatchMessageOnClick::OnClick() { Bus().DispatchEvent(Message(m_messageToDispatch)); }
+void DispatchMessageOnClick::OnClick() {
+    Bus().DispatchEvent(Message(m_messageToDispatch));
+}
 
-void DispatchMessageOnStart::Start() { Bus().DispatchEvent(Message(m_messageToDispatch)); }
+void DispatchMessageOnStart::Start() {
+    Bus().DispatchEvent(Message(m_messageToDispatch));
+}
 
 void EnableOnMessageReceived::OnEnable() {
     Bus().AddListener(m_message, this, &EnableOnMessageReceived::OnMessage);
@@ -42,9 +48,13 @@ void EnableOnMessageReceived::OnMessage(Message) {
     if (auto* o = m_objectToEnable.Get()) o->SetActive(m_valueToSet);
 }
 
-void SendMessageRelay::Send() const { Bus().DispatchEvent(Message(m_eventToSend)); }
+void SendMessageRelay::Send() const {
+    Bus().DispatchEvent(Message(m_eventToSend));
+}
 
-void SetActiveOnMessage::Start() { Bus().AddListener(m_messageToListenFor, this, &SetActiveOnMessage::OnMessage); }
+void SetActiveOnMessage::Start() {
+    Bus().AddListener(m_messageToListenFor, this, &SetActiveOnMessage::OnMessage);
+}
 void SetActiveOnMessage::OnDestroy() {
     Bus().RemoveListener(m_messageToListenFor, this, &SetActiveOnMessage::OnMessage);
 }

@@ -18,7 +18,7 @@ using Events::Message;
 
 // Registered from creation to destruction; applies m_initialValue when it starts.
 class BehaviourEnabledByMessage : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Component> m_behaviour;
     GameEvents m_messageToListenFor = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
     bool m_valueToSet = false;
@@ -31,17 +31,17 @@ public:
             .Field("m_initialValue", &BehaviourEnabledByMessage::m_initialValue);
     }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnMessage(Message msg);
 };
 
 class DispatchMessageOnClick : public engine::Component {
-public:
+  public:
     GameEvents m_messageToDispatch = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
     engine::Ref<engine::Button> m_button;
 
@@ -50,29 +50,29 @@ public:
             .Field("m_button", &DispatchMessageOnClick::m_button);
     }
 
-protected:
+  protected:
     void Awake() override { m_button = engine::Ref<engine::Button>(GetComponent<engine::Button>()); }
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnClick();
 };
 
 class DispatchMessageOnStart : public engine::Component {
-public:
+  public:
     GameEvents m_messageToDispatch = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
     static void Reflect(engine::TypeBuilder<DispatchMessageOnStart>& t) {
         t.Field("m_messageToDispatch", &DispatchMessageOnStart::m_messageToDispatch);
     }
 
-protected:
+  protected:
     void Start() override;
 };
 
 // Registered only while enabled.
 class EnableOnMessageReceived : public engine::Component {
-public:
+  public:
     GameEvents m_message = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
     engine::Ref<engine::SceneObject> m_objectToEnable;
     bool m_valueToSet = true;
@@ -83,25 +83,25 @@ public:
             .Field("m_valueToSet", &EnableOnMessageReceived::m_valueToSet);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void OnMessage(Message msg);
 };
 
 // Base of the relays that raise m_eventToSend at one moment.
 class SendMessageRelay : public engine::Component {
-public:
+  public:
     GameEvents m_eventToSend = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
 
-protected:
+  protected:
     void Send() const;
 };
 
 class SendMessageOnDespawn : public SendMessageRelay {
-public:
+  public:
     void OnDespawned() { Send(); }
     static void Reflect(engine::TypeBuilder<SendMessageOnDespawn>& t) {
         t.Field("m_eventToSend", &SendMessageOnDespawn::m_eventToSend)
@@ -110,56 +110,57 @@ public:
 };
 
 class SendMessageOnDestroy : public SendMessageRelay {
-public:
+  public:
     static void Reflect(engine::TypeBuilder<SendMessageOnDestroy>& t) {
         t.Field("m_eventToSend", &SendMessageOnDestroy::m_eventToSend);
     }
 
-protected:
+  protected:
     void OnDestroy() override { Send(); }
 };
 
 class SendMessageOnDisable : public SendMessageRelay {
-public:
+  public:
     static void Reflect(engine::TypeBuilder<SendMessageOnDisable>& t) {
         t.Field("m_eventToSend", &SendMessageOnDisable::m_eventToSend);
     }
 
-protected:
+  protected:
     void OnDisable() override { Send(); }
 };
 
 class SendMessageOnEnable : public SendMessageRelay {
-public:
+  public:
     static void Reflect(engine::TypeBuilder<SendMessageOnEnable>& t) {
         t.Field("m_eventToSend", &SendMessageOnEnable::m_eventToSend);
     }
 
-protected:
+  protected:
     void OnEnable() override { Send(); }
 };
 
 class SendMessageOnSpawn : public SendMessageRelay {
-public:
+  public:
     void OnSpawned() { Send(); }
     static void Reflect(engine::TypeBuilder<SendMessageOnSpawn>& t) {
-        t.Field("m_eventToSend", &SendMessageOnSpawn::m_eventToSend).Method("OnSpawned", &SendMessageOnSpawn::OnSpawned);
+        t.Field("m_eventToSend", &SendMessageOnSpawn::m_eventToSend)
+            .Method("OnSpawned", &SendMessageOnSpawn::OnSpawned);
     }
 };
 
 class SendMessageOnStart : public SendMessageRelay {
-public:
+  public:
     static void Reflect(engine::TypeBuilder<SendMessageOnStart>& t) {
         t.Field("m_eventToSend", &SendMessageOnStart::m_eventToSend);
     }
 
-protected:
+  protected:
     void Start() override { Send(); }
 };
 
 // Registered from start to destruction, so it reacts while its own object is inactive.
 class SetActiveOnMessage : public engine::Component {
-public:
+  public:
     GameEvents m_messageToListenFor = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
     engine::Ref<engine::SceneObject> m_target;
     bool m_valueToSet = false;
@@ -170,17 +171,17 @@ public:
             .Field("m_valueToSet", &SetActiveOnMessage::m_valueToSet);
     }
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnMessage(Message msg);
 };
 
 // Registered only while enabled.
 class SetInteractableOnMessageReceived : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Selectable> m_selectable;
     GameEvents m_gameEventToWaitFor = GameEvents::SPECIAL_ABILITY_BUTTON_DOWN;
     bool m_valueToSet = false;
@@ -191,11 +192,11 @@ public:
             .Field("m_valueToSet", &SetInteractableOnMessageReceived::m_valueToSet);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void OnMessage(Message msg);
 };
 

@@ -13,7 +13,7 @@ struct RegisteredType;
 }
 
 class FindHelper {
-public:
+  public:
     template <class T>
     static T* FindInstance() {
         engine::World* world = engine::World::Current();
@@ -21,7 +21,8 @@ public:
         if (T* active = world->FindObjectOfType<T>()) return active;
         auto all = world->FindObjectsOfType<T>(true);
         if (all.empty()) return nullptr;
-        if (all.size() > 1) engine::LogError("More than one instance of a scene singleton exists: {}", TypeName(typeid(T)));
+        if (all.size() > 1)
+            engine::LogError("More than one instance of a scene singleton exists: {}", TypeName(typeid(T)));
         return all.front();
     }
 

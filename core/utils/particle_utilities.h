@@ -7,20 +7,24 @@
 namespace Zorbel::Utils {
 
 class DespawnParticles : public engine::Component {
-protected:
-    void Awake() override { m_particleSystem = engine::Ref<engine::ParticleSystem>(GetComponent<engine::ParticleSystem>()); }
+  protected:
+    void Awake() override {
+        m_particleSystem = engine::Ref<engine::ParticleSystem>(GetComponent<engine::ParticleSystem>());
+    }
     void Update() override;
 
-private:
+  private:
     engine::Ref<engine::ParticleSystem> m_particleSystem;
 };
 
 class DestroyParticles : public engine::Component {
-protected:
-    void Awake() override { m_particles = engine::Ref<engine::ParticleSystem>(GetComponent<engine::ParticleSystem>()); }
+  protected:
+    void Awake() override {
+        m_particles = engine::Ref<engine::ParticleSystem>(GetComponent<engine::ParticleSystem>());
+    }
     void Update() override;
 
-private:
+  private:
     engine::Ref<engine::ParticleSystem> m_particles;
 };
 

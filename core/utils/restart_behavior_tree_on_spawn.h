@@ -10,7 +10,7 @@
 namespace Zorbel::Utils {
 
 class RestartBehaviorTreeOnSpawn : public engine::Component {
-public:
+  public:
     // The pool's spawned message: turns the tree's reset-on-restart option on, disables and enables
     // the tree (which restarts it with its variables reset), then turns the option off again.
     void OnSpawned();
@@ -19,11 +19,11 @@ public:
         t.Method("OnSpawned", &RestartBehaviorTreeOnSpawn::OnSpawned);
     }
 
-protected:
+  protected:
     // The tree of its own object, taken when created.
     void Awake() override;
 
-private:
+  private:
     engine::Ref<engine::BehaviorTree> m_behaviorTree;
 };
 

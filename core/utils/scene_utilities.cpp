@@ -1,10 +1,10 @@
 #include "core/utils/scene_utilities.h"
 
-#include "engine/reflect/reference_codec.h"
+#include "engine/content/instantiate.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/pool/object_pool.h"
-#include "engine/content/instantiate.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -27,7 +27,9 @@ void DestroyAfterSeconds::Update() {
     if (m_timeInSeconds <= 0.0f) engine::Destroy(&GetSceneObject());
 }
 
-void MakeObjectPersistent::Awake() { engine::DontDestroyOnLoad(&GetSceneObject()); }
+void MakeObjectPersistent::Awake() {
+    engine::DontDestroyOnLoad(&GetSceneObject());
+}
 
 void SpawnAtRandomZAngle::OnSpawned() {
     GetTransform().Rotate(engine::Vector3(0, 0, 1), engine::Random::Range(0.0f, 360.0f), engine::Space::Self);
@@ -52,7 +54,8 @@ void SpawnTemplate::Spawn(engine::Object* templateObject) {
 
 void SpawnTemplateOnDespawn::OnDespawned() {
     if (engine::Template* templ = m_templateToSpawn.Get())
-        engine::ObjectPool::Get(GetWorld()).Spawn(*templ, PointOf(m_spawnPoint, GetTransform()), engine::Identity());
+        engine::ObjectPool::Get(GetWorld())
+            .Spawn(*templ, PointOf(m_spawnPoint, GetTransform()), engine::Identity());
 }
 
 void SpawnTemplateOnSpawn::OnSpawned() {

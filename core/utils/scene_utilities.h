@@ -11,7 +11,7 @@
 namespace Zorbel::Utils {
 
 class DespawnAfterSeconds : public engine::Component {
-public:
+  public:
     float m_timeInSeconds = 0.0f;
 
     void OnSpawned() { m_elapsedTime = 0.0f; }
@@ -20,31 +20,31 @@ public:
             .Method("OnSpawned", &DespawnAfterSeconds::OnSpawned);
     }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     float m_elapsedTime = 0.0f;
 };
 
 class DestroyAfterSeconds : public engine::Component {
-public:
+  public:
     float m_timeInSeconds = 0.0f;  // counted down in place, once per object lifetime
     static void Reflect(engine::TypeBuilder<DestroyAfterSeconds>& t) {
         t.Field("m_timeInSeconds", &DestroyAfterSeconds::m_timeInSeconds);
     }
 
-protected:
+  protected:
     void Update() override;
 };
 
 class MakeObjectPersistent : public engine::Component {
-protected:
+  protected:
     void Awake() override;
 };
 
 class OnSpawn : public engine::Component {
-public:
+  public:
     engine::SceneEvent<> m_onSpawned;
     void OnSpawned() { m_onSpawned.Invoke(); }
     static void Reflect(engine::TypeBuilder<OnSpawn>& t) {
@@ -53,7 +53,7 @@ public:
 };
 
 class OnDespawn : public engine::Component {
-public:
+  public:
     engine::SceneEvent<> m_onDespawned;
     void OnDespawned() { m_onDespawned.Invoke(); }
     static void Reflect(engine::TypeBuilder<OnDespawn>& t) {
@@ -62,7 +62,7 @@ public:
 };
 
 class SpawnAtRandomZAngle : public engine::Component {
-public:
+  public:
     void OnSpawned();
     static void Reflect(engine::TypeBuilder<SpawnAtRandomZAngle>& t) {
         t.Method("OnSpawned", &SpawnAtRandomZAngle::OnSpawned);
@@ -71,7 +71,7 @@ public:
 
 // Spawns a template from the pool when told to (bound to designer events).
 class SpawnTemplate : public engine::Component {
-public:
+  public:
     engine::TransformRef m_spawnPoint;
     bool m_parentToObject = false;
 
@@ -80,7 +80,7 @@ public:
 };
 
 class SpawnTemplateOnDespawn : public engine::Component {
-public:
+  public:
     engine::TemplateRef<> m_templateToSpawn;
     engine::TransformRef m_spawnPoint;
 
@@ -93,7 +93,7 @@ public:
 };
 
 class SpawnTemplateOnSpawn : public engine::Component {
-public:
+  public:
     engine::TemplateRef<> m_templateToSpawn;
     engine::TransformRef m_spawnPoint;
 
@@ -108,7 +108,7 @@ public:
 // Instantiates a template where its object was destroyed; nothing when the app quits or the
 // scene unloads (a copy made then would leak into the next scene).
 class SpawnTemplateOnDestroy : public engine::Component {
-public:
+  public:
     engine::TemplateRef<> m_templateToSpawn;
     engine::TransformRef m_spawnPoint;
 
@@ -117,12 +117,12 @@ public:
             .Field("m_spawnPoint", &SpawnTemplateOnDestroy::m_spawnPoint);
     }
 
-protected:
+  protected:
     void Awake() override { m_isApplicationQuitting = false; }
     void OnApplicationQuit() override { m_isApplicationQuitting = true; }
     void OnDestroy() override;
 
-private:
+  private:
     bool m_isApplicationQuitting = false;
 };
 

@@ -14,14 +14,15 @@ namespace Zorbel::Utils {
 
 template <class T>
 class ShuffleBag {
-public:
+  public:
     // No bag for an empty list.
     static std::unique_ptr<ShuffleBag> Make(std::vector<T>& items) {
         if (items.empty()) return nullptr;
         return std::make_unique<ShuffleBag>(items);
     }
 
-    explicit ShuffleBag(std::vector<T>& items) : m_items(items), m_currentIndex(static_cast<int>(items.size())) {}
+    explicit ShuffleBag(std::vector<T>& items)
+        : m_items(items), m_currentIndex(static_cast<int>(items.size())) {}
 
     // The next item; a list that shrank to empty since the bag was made gives the default value
     // and an error instead of a read out of range.
@@ -47,7 +48,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<T>& m_items;
     int m_currentIndex;
 };

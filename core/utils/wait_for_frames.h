@@ -7,7 +7,7 @@
 namespace Zorbel::Utils {
 
 class WaitForFrames : public engine::WaitObject {
-public:
+  public:
     explicit WaitForFrames(int frames) : m_frames(frames) {}
     bool keepWaiting() override {
         if (m_frames <= 0) return false;
@@ -15,7 +15,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int m_frames;
 };
 

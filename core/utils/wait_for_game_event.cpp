@@ -9,7 +9,8 @@ WaitForGameEvent::WaitForGameEvent(Events::GameEvents eventToWaitFor) : m_eventT
 }
 
 WaitForGameEvent::~WaitForGameEvent() {
-    if (!m_hasReceivedEvent) Globals::EventDispatcher().RemoveListener(m_eventToWaitFor, this, &WaitForGameEvent::OnEvent);
+    if (!m_hasReceivedEvent)
+        Globals::EventDispatcher().RemoveListener(m_eventToWaitFor, this, &WaitForGameEvent::OnEvent);
 }
 
 void WaitForGameEvent::OnEvent(Events::Message) {

@@ -9,7 +9,7 @@
 namespace Zorbel::Utils {
 
 class WaitForGameEvent : public engine::WaitObject, public engine::Lifetime {
-public:
+  public:
     // Registers on the bus at once.
     explicit WaitForGameEvent(Events::GameEvents eventToWaitFor);
     // Removes its registration when it goes away before the kind arrived (a stopped routine), so
@@ -21,7 +21,7 @@ public:
     bool keepWaiting() override { return !m_hasReceivedEvent; }
     bool HasRecievedEvent() const { return m_hasReceivedEvent; }
 
-private:
+  private:
     void OnEvent(Events::Message msg);
 
     bool m_hasReceivedEvent = false;

@@ -10,12 +10,15 @@
 
 namespace engine {
 
-void Animation::Awake() { BuildStates(); }
+void Animation::Awake() {
+    BuildStates();
+}
 
 void Animation::BuildStates() {
     states_.clear();
     for (const AnimationClipInfo& c : clips) {
-        if (c.name.empty() || std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) { return s.name_ == c.name; })) {
+        if (c.name.empty() || std::any_of(states_.begin(), states_.end(),
+                                          [&](const AnimationState& s) { return s.name_ == c.name; })) {
             LogWarning("Animation on '{}': the clip '{}' has no name or is listed twice; it is left out",
                        GetSceneObject().Name(), c.name);
             continue;

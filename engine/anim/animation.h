@@ -21,13 +21,15 @@ struct AnimationClipInfo {
     bool loop = false;
 
     static void Reflect(TypeBuilder<AnimationClipInfo>& t) {
-        t.Field("name", &AnimationClipInfo::name).Field("length", &AnimationClipInfo::length).Field("loop", &AnimationClipInfo::loop);
+        t.Field("name", &AnimationClipInfo::name)
+            .Field("length", &AnimationClipInfo::length)
+            .Field("loop", &AnimationClipInfo::loop);
     }
 };
 
 // The play state of one clip.
 class AnimationState {
-public:
+  public:
     bool enabled = false;
     float weight = 0.0f;
     float speed = 1.0f;
@@ -39,7 +41,7 @@ public:
     float NormalizedTime() const { return length_ > 0.0f ? time / length_ : 0.0f; }
     void SetNormalizedTime(float t) { time = t * length_; }
 
-private:
+  private:
     friend class Animation;
     std::string name_;
     float length_ = 1.0f;
@@ -49,7 +51,7 @@ private:
 };
 
 class Animation final : public Component {
-public:
+  public:
     std::vector<AnimationClipInfo> clips;
     std::string clip;  // the default clip
     bool playAutomatically = true;
@@ -73,15 +75,17 @@ public:
     void Advance(float dt);
 
     static void Reflect(TypeBuilder<Animation>& t) {
-        t.Field("clips", &Animation::clips).Field("clip", &Animation::clip).Field("playAutomatically", &Animation::playAutomatically);
+        t.Field("clips", &Animation::clips)
+            .Field("clip", &Animation::clip)
+            .Field("playAutomatically", &Animation::playAutomatically);
     }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void BuildStates();
     static void StopState(AnimationState& s);
     std::vector<AnimationState> states_;

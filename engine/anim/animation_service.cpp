@@ -33,13 +33,25 @@ AnimationService& AnimationService::Get(World& world) {
     return world.AddService<AnimationService>(world);
 }
 
-void AnimationService::Add(Animator& animator) { animators_.emplace_back(&animator); }
-void AnimationService::Add(Animation& animation) { animations_.emplace_back(&animation); }
-void AnimationService::Add(ParticleSystem& system) { particles_.emplace_back(&system); }
+void AnimationService::Add(Animator& animator) {
+    animators_.emplace_back(&animator);
+}
+void AnimationService::Add(Animation& animation) {
+    animations_.emplace_back(&animation);
+}
+void AnimationService::Add(ParticleSystem& system) {
+    particles_.emplace_back(&system);
+}
 
-void AnimationService::Remove(Animator& animator) { Drop(animators_, animator); }
-void AnimationService::Remove(Animation& animation) { Drop(animations_, animation); }
-void AnimationService::Remove(ParticleSystem& system) { Drop(particles_, system); }
+void AnimationService::Remove(Animator& animator) {
+    Drop(animators_, animator);
+}
+void AnimationService::Remove(Animation& animation) {
+    Drop(animations_, animation);
+}
+void AnimationService::Remove(ParticleSystem& system) {
+    Drop(particles_, system);
+}
 
 void AnimationService::OnPhase(Phase phase) {
     if (phase != Phase::Animation) return;

@@ -17,7 +17,7 @@ class Animator;
 class ParticleSystem;
 
 class AnimationService final : public WorldService {
-public:
+  public:
     explicit AnimationService(World& world) : world_(world) {}
 
     // The world's service, added on first use.
@@ -32,7 +32,7 @@ public:
 
     void OnPhase(Phase phase) override;
 
-private:
+  private:
     World& world_;
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<Animation>> animations_;

@@ -6,8 +6,8 @@
 #include "engine/anim/animation_service.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/messages.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
@@ -18,10 +18,14 @@ constexpr long long kMaxLoopsPerFrame = 1000;
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -76,15 +80,17 @@ void Animator::Build(const AnimatorController* c) {
         firstBehaviour_.push_back(behaviours_.size());
         for (const StoredBehaviour& stored : s.behaviours) {
             std::string error;
-            std::unique_ptr<StateMachineBehaviour> made = registry.Create<StateMachineBehaviour>(stored.type, &error);
+            std::unique_ptr<StateMachineBehaviour> made =
+                registry.Create<StateMachineBehaviour>(stored.type, &error);
             const RegisteredType* type = registry.Find(stored.type);
             if (made && type) {
                 JsonReadContext context;
-                if (!registry.ReadFields(*type, stored.fields, type->fromObject(made.get()), context)) error = context.error;
+                if (!registry.ReadFields(*type, stored.fields, type->fromObject(made.get()), context))
+                    error = context.error;
             }
             if (!made || !error.empty()) {
-                LogError("Animator on '{}': the behaviour '{}' of state '{}' cannot be made: {}", GetSceneObject().Name(),
-                         stored.type, s.name, error);
+                LogError("Animator on '{}': the behaviour '{}' of state '{}' cannot be made: {}",
+                         GetSceneObject().Name(), stored.type, s.name, error);
                 continue;
             }
             behaviours_.push_back(std::move(made));
@@ -112,13 +118,15 @@ void Animator::ResetRuntime() {
 
 // ---- parameters --------------------------------------------------------------------------------
 
-const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type, const char* call) const {
+const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type,
+                                      const char* call) const {
     if (!runs_) {
         return nullptr;
     }
     const int index = runs_->FindParameter(name);
     if (index < 0) {
-        LogWarning("Animator on '{}': {}: the parameter '{}' does not exist", GetSceneObject().Name(), call, name);
+        LogWarning("Animator on '{}': {}: the parameter '{}' does not exist", GetSceneObject().Name(), call,
+                   name);
         return nullptr;
     }
     const AnimatorParameterType actual = runs_->parameters[index].type;
@@ -135,7 +143,8 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType typ
     if (!IsActiveAndEnabled()) return nullptr;
     if (!Current()) {
         if (!warnedNoController_) {
-            LogWarning("Animator on '{}' has no controller that can run; {} is ignored", GetSceneObject().Name(), call);
+            LogWarning("Animator on '{}' has no controller that can run; {} is ignored",
+                       GetSceneObject().Name(), call);
             warnedNoController_ = true;
         }
         return nullptr;
@@ -192,7 +201,9 @@ AnimatorStateInfo Animator::InfoOf(int state) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const { return InfoOf(state_); }
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    return InfoOf(state_);
+}
 
 bool Animator::StillRunning(const Ref<Component>& self, unsigned generation) const {
     return self.IsAlive() && generation_ == generation && IsActiveAndEnabled();
@@ -207,9 +218,15 @@ bool Animator::CallBehaviours(int state, Phase phase) {
         const AnimatorStateInfo info = InfoOf(state);
         StateMachineBehaviour& b = *behaviours_[i];
         switch (phase) {
-            case Phase::Enter: b.OnStateEnter(*this, info, 0); break;
-            case Phase::Update: b.OnStateUpdate(*this, info, 0); break;
-            case Phase::Exit: b.OnStateExit(*this, info, 0); break;
+            case Phase::Enter:
+                b.OnStateEnter(*this, info, 0);
+                break;
+            case Phase::Update:
+                b.OnStateUpdate(*this, info, 0);
+                break;
+            case Phase::Exit:
+                b.OnStateExit(*this, info, 0);
+                break;
         }
         if (!StillRunning(self, generation)) return false;
     }
@@ -256,12 +273,24 @@ bool Animator::Holds(const AnimatorTransition& t, double before, double after) c
         const double number = isFloat ? v.f : v.i;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = number > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -271,7 +300,8 @@ bool Animator::Holds(const AnimatorTransition& t, double before, double after) c
     const double to = after / s.length;
     if (s.loop && t.exitTime < 1.0f) {
         // Once per loop, when the loop's time passes the exit time.
-        return std::floor(to - t.exitTime) > std::floor(from - t.exitTime) || (from == 0.0 && t.exitTime == 0.0f);
+        return std::floor(to - t.exitTime) > std::floor(from - t.exitTime) ||
+               (from == 0.0 && t.exitTime == 0.0f);
     }
     return to >= t.exitTime;
 }
@@ -313,7 +343,8 @@ void Animator::Advance(float dt) {
         return;
     }
     for (const AnimatorCondition& c : taken->conditions)
-        if (runs_->parameters[static_cast<std::size_t>(c.parameterIndex)].type == AnimatorParameterType::Trigger)
+        if (runs_->parameters[static_cast<std::size_t>(c.parameterIndex)].type ==
+            AnimatorParameterType::Trigger)
             values_[static_cast<std::size_t>(c.parameterIndex)].b = false;
     const int next = taken->destinationIndex;
     if (!CallBehaviours(state_, Phase::Exit)) return;

@@ -31,7 +31,7 @@ class AnimationService;
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
 
 class Animator final : public Component {
-public:
+  public:
     Animator();
     ~Animator() override;
 
@@ -70,11 +70,11 @@ public:
         t.Field("controller", &Animator::controller).Field("updateMode", &Animator::updateMode);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Value {
         float f = 0.0f;
         int i = 0;
@@ -102,10 +102,10 @@ private:
     std::vector<std::size_t> firstBehaviour_;  // per state, into behaviours_; one more entry at the end
     std::vector<Value> values_;
     int state_ = -1;
-    double time_ = 0.0;      // seconds of clip time into the current state
+    double time_ = 0.0;          // seconds of clip time into the current state
     std::size_t nextEvent_ = 0;  // the next event of the current loop
-    long long loop_ = 0;     // loops completed in the current state
-    unsigned generation_ = 0;  // counts enables and disables
+    long long loop_ = 0;         // loops completed in the current state
+    unsigned generation_ = 0;    // counts enables and disables
     bool warnedNoController_ = false;
 };
 

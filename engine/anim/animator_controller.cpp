@@ -5,8 +5,8 @@
 #include <limits>
 #include <set>
 
-#include "engine/reflect/reference_codec.h"
 #include "engine/core/log.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -24,7 +24,8 @@ constexpr NamedValue kConditionModes[] = {{"if", 0},   {"ifNot", 1},  {"greater"
 
 // A stored enumeration: its name, or its number.
 template <class E, std::size_t N>
-bool ReadNamed(const Json& in, E& value, JsonReadContext& context, const NamedValue (&table)[N], const char* what) {
+bool ReadNamed(const Json& in, E& value, JsonReadContext& context, const NamedValue (&table)[N],
+               const char* what) {
     for (const NamedValue& entry : table) {
         if ((in.is_string() && in.get_ref<const std::string&>() == entry.name) ||
             (in.is_number_integer() && in.get<long long>() == entry.value)) {
@@ -56,7 +57,8 @@ bool ConditionFits(AnimatorConditionMode mode, AnimatorParameterType type) {
         case AnimatorConditionMode::Less:
             return type == AnimatorParameterType::Int || type == AnimatorParameterType::Float;
         case AnimatorConditionMode::Equals:
-        case AnimatorConditionMode::NotEqual: return type == AnimatorParameterType::Int;
+        case AnimatorConditionMode::NotEqual:
+            return type == AnimatorParameterType::Int;
     }
     return false;
 }
@@ -65,7 +67,8 @@ bool ConditionFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 
 // ---- codecs ------------------------------------------------------------------------------------
 
-bool JsonCodec<AnimatorParameterType>::Read(const Json& in, AnimatorParameterType& value, JsonReadContext& context) {
+bool JsonCodec<AnimatorParameterType>::Read(const Json& in, AnimatorParameterType& value,
+                                            JsonReadContext& context) {
     return ReadNamed(in, value, context, kParameterTypes, "a parameter type");
 }
 bool JsonCodec<AnimatorParameterType>::Write(const AnimatorParameterType& value, OrderedJson& out,
@@ -73,7 +76,8 @@ bool JsonCodec<AnimatorParameterType>::Write(const AnimatorParameterType& value,
     return WriteNamed(value, out, context, kParameterTypes);
 }
 
-bool JsonCodec<AnimatorConditionMode>::Read(const Json& in, AnimatorConditionMode& value, JsonReadContext& context) {
+bool JsonCodec<AnimatorConditionMode>::Read(const Json& in, AnimatorConditionMode& value,
+                                            JsonReadContext& context) {
     return ReadNamed(in, value, context, kConditionModes, "a condition mode");
 }
 bool JsonCodec<AnimatorConditionMode>::Write(const AnimatorConditionMode& value, OrderedJson& out,
@@ -110,14 +114,25 @@ bool JsonCodec<AnimationEventArg>::Read(const Json& in, AnimationEventArg& value
     return true;
 }
 
-bool JsonCodec<AnimationEventArg>::Write(const AnimationEventArg& value, OrderedJson& out, JsonWriteContext& context) {
+bool JsonCodec<AnimationEventArg>::Write(const AnimationEventArg& value, OrderedJson& out,
+                                         JsonWriteContext& context) {
     const MethodArg& a = value.value;
     switch (a.kind) {
-        case ArgKind::None: out = nullptr; return true;
-        case ArgKind::String: out = a.text; return true;
-        case ArgKind::Int: out = a.intValue; return true;
-        case ArgKind::Float: out = ShortestFloatAsDouble(a.floatValue); return true;
-        case ArgKind::Bool: out = a.boolValue; return true;
+        case ArgKind::None:
+            out = nullptr;
+            return true;
+        case ArgKind::String:
+            out = a.text;
+            return true;
+        case ArgKind::Int:
+            out = a.intValue;
+            return true;
+        case ArgKind::Float:
+            out = ShortestFloatAsDouble(a.floatValue);
+            return true;
+        case ArgKind::Bool:
+            out = a.boolValue;
+            return true;
         case ArgKind::Object:
             if (!a.object.Get()) {
                 out = OrderedJson::object({{"object", nullptr}});
@@ -130,11 +145,13 @@ bool JsonCodec<AnimationEventArg>::Write(const AnimationEventArg& value, Ordered
 
 bool JsonCodec<StoredBehaviour>::Read(const Json& in, StoredBehaviour& value, JsonReadContext& context) {
     if (!in.is_object() || !in.contains("type") || !in["type"].is_string())
-        return context.Fail("expected a state behaviour {\"type\": name, \"fields\": {...}}, found " + DescribeJson(in));
+        return context.Fail("expected a state behaviour {\"type\": name, \"fields\": {...}}, found " +
+                            DescribeJson(in));
     value.type = in["type"].get<std::string>();
     value.fields = Json::object();
     if (in.contains("fields")) {
-        if (!in["fields"].is_object()) return context.Fail("the fields of a state behaviour must be an object");
+        if (!in["fields"].is_object())
+            return context.Fail("the fields of a state behaviour must be an object");
         value.fields = in["fields"];
     }
     return true;
@@ -182,17 +199,20 @@ bool AnimatorController::Resolve(std::string& error) {
 
     auto resolveTransition = [&](AnimatorTransition& t, const std::string& where) {
         t.destinationIndex = FindState(t.destination);
-        if (t.destinationIndex < 0) return fail(where + " leads to the unknown state '" + t.destination + "'");
-        if (t.conditions.empty() && !t.hasExitTime) return fail(where + " has neither a condition nor an exit time");
+        if (t.destinationIndex < 0)
+            return fail(where + " leads to the unknown state '" + t.destination + "'");
+        if (t.conditions.empty() && !t.hasExitTime)
+            return fail(where + " has neither a condition nor an exit time");
         if (!std::isfinite(t.exitTime) || t.exitTime < 0.0f) return fail(where + " has a negative exit time");
         if (t.duration != 0.0f) {
-            LogWarning("Animator controller '{}': {} has a duration of {}; transitions are instant", Path(), where,
-                       t.duration);
+            LogWarning("Animator controller '{}': {} has a duration of {}; transitions are instant", Path(),
+                       where, t.duration);
             t.duration = 0.0f;
         }
         for (AnimatorCondition& c : t.conditions) {
             c.parameterIndex = FindParameter(c.parameter);
-            if (c.parameterIndex < 0) return fail(where + " tests the unknown parameter '" + c.parameter + "'");
+            if (c.parameterIndex < 0)
+                return fail(where + " tests the unknown parameter '" + c.parameter + "'");
             if (!ConditionFits(c.mode, parameters[c.parameterIndex].type))
                 return fail(where + " tests '" + c.parameter + "' with a mode its type does not take");
         }
@@ -214,10 +234,12 @@ bool AnimatorController::Resolve(std::string& error) {
             if (!TypeRegistry::Global().Find(b.type))
                 return fail(where + " uses the unregistered state behaviour '" + b.type + "'");
         for (std::size_t i = 0; i < s.transitions.size(); ++i)
-            if (!resolveTransition(s.transitions[i], where + ", transition " + std::to_string(i))) return false;
+            if (!resolveTransition(s.transitions[i], where + ", transition " + std::to_string(i)))
+                return false;
     }
     for (std::size_t i = 0; i < anyStateTransitions.size(); ++i)
-        if (!resolveTransition(anyStateTransitions[i], "any-state transition " + std::to_string(i))) return false;
+        if (!resolveTransition(anyStateTransitions[i], "any-state transition " + std::to_string(i)))
+            return false;
 
     defaultIndex_ = defaultState.empty() ? 0 : FindState(defaultState);
     if (defaultIndex_ < 0) return fail("the default state '" + defaultState + "' does not exist");

@@ -128,7 +128,9 @@ struct AnimationEvent {
     AnimationEventArg arg;
 
     static void Reflect(TypeBuilder<AnimationEvent>& t) {
-        t.Field("time", &AnimationEvent::time).Field("function", &AnimationEvent::function).Field("arg", &AnimationEvent::arg);
+        t.Field("time", &AnimationEvent::time)
+            .Field("function", &AnimationEvent::function)
+            .Field("arg", &AnimationEvent::arg);
     }
 };
 
@@ -153,7 +155,7 @@ struct AnimatorState {
 };
 
 class AnimatorController : public DataAsset {
-public:
+  public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;
@@ -184,7 +186,7 @@ public:
             .Field("defaultState", &AnimatorController::defaultState);
     }
 
-private:
+  private:
     bool resolved_ = false;
     int defaultIndex_ = -1;
 };

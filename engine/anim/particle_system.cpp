@@ -62,12 +62,15 @@ void ParticleSystem::Pause(bool withChildren) {
     });
 }
 
-bool ParticleSystem::SelfAlive() const { return playing_ && (emitting_ || particlesLeft_ > 0.0); }
+bool ParticleSystem::SelfAlive() const {
+    return playing_ && (emitting_ || particlesLeft_ > 0.0);
+}
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (!withChildren) return SelfAlive();
     const auto systems = GetComponentsInChildren<ParticleSystem>();
-    return std::any_of(systems.begin(), systems.end(), [](const ParticleSystem* s) { return s->SelfAlive(); });
+    return std::any_of(systems.begin(), systems.end(),
+                       [](const ParticleSystem* s) { return s->SelfAlive(); });
 }
 
 void ParticleSystem::Advance(float dt) {

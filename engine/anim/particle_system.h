@@ -13,7 +13,7 @@
 namespace engine {
 
 class ParticleSystem final : public Component {
-public:
+  public:
     float duration = 5.0f;
     bool loop = true;
     bool playOnAwake = true;
@@ -44,16 +44,16 @@ public:
             .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     template <class F>
     void ForSystems(bool withChildren, F&& apply);
     bool SelfAlive() const;
 
-    bool playing_ = false;   // started and not yet dead or stopped with its particles gone
+    bool playing_ = false;  // started and not yet dead or stopped with its particles gone
     bool paused_ = false;
     bool emitting_ = false;
     double time_ = 0.0;

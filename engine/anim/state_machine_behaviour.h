@@ -23,9 +23,9 @@ class Animator;
 
 // Where an animator is in one of its states.
 struct AnimatorStateInfo {
-    std::string_view name;       // the state's name (valid while the controller lives)
-    float normalizedTime = 0.0f; // loops counted: 2.25 is a quarter into the third loop
-    float length = 0.0f;         // the clip length in seconds
+    std::string_view name;        // the state's name (valid while the controller lives)
+    float normalizedTime = 0.0f;  // loops counted: 2.25 is a quarter into the third loop
+    float length = 0.0f;          // the clip length in seconds
     float speed = 1.0f;
     bool loop = false;
 
@@ -33,7 +33,7 @@ struct AnimatorStateInfo {
 };
 
 class StateMachineBehaviour : public Object {
-public:
+  public:
     ~StateMachineBehaviour() override = default;
 
     virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) {}

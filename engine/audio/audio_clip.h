@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioClip : public DataAsset {
-public:
+  public:
     AudioClip() = default;
     AudioClip(std::string name, float lengthSeconds) : length(lengthSeconds) { SetName(std::move(name)); }
 

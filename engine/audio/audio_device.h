@@ -20,16 +20,16 @@ enum class AudioAction { Play = 0, PlayOneShot = 1, Stop = 2 };
 struct AudioRecord {
     AudioAction action = AudioAction::Play;
     Ref<AudioSource> source;
-    std::string object;  // the source's object name, kept after the source is gone
-    std::string clip;    // empty for a stop
+    std::string object;   // the source's object name, kept after the source is gone
+    std::string clip;     // empty for a stop
     float volume = 1.0f;  // the source's volume, times the scale of a one-shot
     float pitch = 1.0f;
-    std::string group;   // the output group's name, empty when the source has none
-    double time = 0.0;   // unscaled seconds
+    std::string group;  // the output group's name, empty when the source has none
+    double time = 0.0;  // unscaled seconds
 };
 
 class AudioDevice : public WorldService {
-public:
+  public:
     static constexpr std::size_t kMaxRecords = 4096;
 
     static AudioDevice& Get(World& world);
@@ -40,7 +40,7 @@ public:
     std::size_t Count(AudioAction action, std::string_view clip = {}) const;
     void Clear() { records_.clear(); }
 
-private:
+  private:
     std::deque<AudioRecord> records_;
 };
 

@@ -22,7 +22,7 @@
 namespace engine {
 
 class AudioMixer : public DataAsset {
-public:
+  public:
     // Exposed parameter names with their default values (dB).
     std::map<std::string, float, std::less<>> exposedParameters;
 
@@ -35,12 +35,12 @@ public:
         t.Field("exposedParameters", &AudioMixer::exposedParameters);
     }
 
-private:
+  private:
     std::map<std::string, float, std::less<>> values_;  // parameters set since loading
 };
 
 class AudioMixerGroup : public DataAsset {
-public:
+  public:
     AssetRef<AudioMixer> audioMixer;
 
     static void Reflect(TypeBuilder<AudioMixerGroup>& t) {

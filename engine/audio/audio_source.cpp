@@ -9,9 +9,13 @@
 
 namespace engine {
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
-double AudioSource::Now() const { return GetWorld().GetClock().unscaledTime; }
+double AudioSource::Now() const {
+    return GetWorld().GetClock().unscaledTime;
+}
 
 bool AudioSource::Sounding(float length, double startedAt, bool looping) const {
     if (looping) return true;

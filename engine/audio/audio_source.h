@@ -19,7 +19,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     AssetRef<AudioClip> clip;
     AssetRef<AudioMixerGroup> outputAudioMixerGroup;
     float pitch = 1.0f;
@@ -56,11 +56,11 @@ public:
             .Method("Stop", &AudioSource::Stop);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct OneShot {
         float length;
         double startedAt;

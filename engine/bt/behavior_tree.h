@@ -32,7 +32,7 @@ namespace engine {
 class TypeRegistry;
 
 class BehaviorTree : public Component, public ContactListener {
-public:
+  public:
     std::string m_tree;                       // asset path of the tree
     std::vector<VariableBinding> m_bindings;  // object variables set when built
     bool m_resetValuesOnRestart = false;
@@ -71,14 +71,14 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Build();
     void StartTree();
     void StopTree();

@@ -29,7 +29,7 @@ class Transform;
 enum class TaskStatus { Inactive = 0, Failure = 1, Success = 2, Running = 3 };
 
 class BtTask : public Lifetime {
-public:
+  public:
     BtTask() = default;
     BtTask(const BtTask&) = delete;
     BtTask& operator=(const BtTask&) = delete;
@@ -56,7 +56,7 @@ public:
     const std::string& TaskName() const { return taskName_; }
     void SetTaskName(std::string name) { taskName_ = std::move(name); }
 
-protected:
+  protected:
     virtual void OnAwake() {}
     virtual void OnStart() {}
     virtual TaskStatus OnUpdate() { return TaskStatus::Success; }
@@ -66,7 +66,7 @@ protected:
     virtual void OnTriggerEnter(SceneObject& other) {}
     virtual void OnTriggerExit(SceneObject& other) {}
 
-private:
+  private:
     friend class BtParentTask;
     friend class BehaviorTree;
 
@@ -84,7 +84,7 @@ class BtConditional : public BtTask {};
 
 // A task with children (composites and decorators). Its helpers run the contract on children.
 class BtParentTask : public BtTask {
-public:
+  public:
     std::vector<std::unique_ptr<BtTask>> children;
 
     // How many children the task takes: decorators one, composites one or more.
@@ -109,11 +109,11 @@ public:
     static void TriggerEnter(BtTask& task, SceneObject& other);
     static void TriggerExit(BtTask& task, SceneObject& other);
 
-protected:
+  protected:
     // Sets the children back to Inactive, so that answers of an earlier run are not compared.
     void ResetChildren();
 
-private:
+  private:
     static void Forward(BtTask& task, void (BtTask::*hook)(SceneObject&), SceneObject& other);
 };
 

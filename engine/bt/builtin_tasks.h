@@ -21,55 +21,55 @@
 namespace engine {
 
 class BtWait : public BtAction {
-public:
+  public:
     BBParam<float> waitTime{1.0f};
 
     static void Parameters(TaskParams<BtWait>& p);
 
-protected:
+  protected:
     void OnStart() override { startedAt_ = Time(); }
     TaskStatus OnUpdate() override;
 
-private:
+  private:
     double startedAt_ = 0.0;
 };
 
 class BtCompareSharedVariable : public BtConditional {
-public:
+  public:
     BBParam<Variable> variable;
     BBParam<Variable> compareTo;
 
     static void Parameters(TaskParams<BtCompareSharedVariable>& p);
     bool Validate(std::string& error) override;
 
-protected:
+  protected:
     TaskStatus OnUpdate() override;
 };
 
 class BtSetSharedVariable : public BtAction {
-public:
+  public:
     BBParam<Variable> variable;
     BBParam<Variable> value;
 
     static void Parameters(TaskParams<BtSetSharedVariable>& p);
     bool Validate(std::string& error) override;
 
-protected:
+  protected:
     TaskStatus OnUpdate() override;
 };
 
 class BtHasReceivedEvent : public BtConditional {
-public:
+  public:
     BBParam<std::string> eventName;
 
     static void Parameters(TaskParams<BtHasReceivedEvent>& p);
 
-protected:
+  protected:
     void OnAwake() override;
     TaskStatus OnUpdate() override;
     void OnEnd() override { received_ = false; }
 
-private:
+  private:
     void OnTreeEvent(const std::string& name);
 
     bool received_ = false;

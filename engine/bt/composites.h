@@ -25,7 +25,7 @@ namespace engine {
 enum class AbortType { None = 0, Self = 1, LowerPriority = 2, Both = 3 };
 
 class BtComposite : public BtParentTask {
-public:
+  public:
     AbortType abortType = AbortType::None;
 
     std::size_t MaxChildren() const override { return std::numeric_limits<std::size_t>::max(); }
@@ -36,7 +36,7 @@ public:
     // True when one of its conditional children that answered would now answer differently.
     bool ConditionalAnswerChanged();
 
-protected:
+  protected:
     void OnStart() override { current_ = 0; }
     // Applies conditional aborts before the running child `current_` is ticked: aborts it and moves
     // `current_` back to where execution must go on.
@@ -47,26 +47,26 @@ protected:
 
 // Runs its children in order until one fails (failure) or all succeeded (success).
 class BtSequence : public BtComposite {
-public:
+  public:
     static void Parameters(TaskParams<BtSequence>& p);
 
-protected:
+  protected:
     TaskStatus OnUpdate() override;
 };
 
 // Runs its children in order until one succeeds (success) or all failed (failure).
 class BtSelector : public BtComposite {
-public:
+  public:
     static void Parameters(TaskParams<BtSelector>& p);
 
-protected:
+  protected:
     TaskStatus OnUpdate() override;
 };
 
 // Runs every child each tick until all succeeded (success) or one failed (failure; the others are
 // aborted). It takes no abort type.
 class BtParallel : public BtComposite {
-protected:
+  protected:
     TaskStatus OnUpdate() override;
 };
 

@@ -14,28 +14,28 @@
 namespace engine {
 
 class BtDecorator : public BtParentTask {
-public:
+  public:
     std::size_t MaxChildren() const override { return 1; }
 };
 
 class BtRepeater : public BtDecorator {
-public:
+  public:
     BBParam<int> count{1};
     BBParam<bool> repeatForever{false};
     BBParam<bool> endOnFailure{false};
 
     static void Parameters(TaskParams<BtRepeater>& p);
 
-protected:
+  protected:
     void OnStart() override { runs_ = 0; }
     TaskStatus OnUpdate() override;
 
-private:
+  private:
     int runs_ = 0;
 };
 
 class BtInverter : public BtDecorator {
-protected:
+  protected:
     TaskStatus OnUpdate() override;
 };
 

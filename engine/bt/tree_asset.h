@@ -29,7 +29,7 @@ namespace engine {
 using BtTaskRegistry = TaskRegistry<BtTask>;
 
 class BehaviorTreeAsset {
-public:
+  public:
     // The tree's shared variables with their initial values.
     const Blackboard& InitialVariables() const { return parsed_.variables; }
     const std::string& Name() const { return name_; }
@@ -43,7 +43,7 @@ public:
                         std::shared_ptr<const BehaviorTreeAsset>& out, std::string& error,
                         ReferenceReader* references, const BtTaskRegistry* registry);
 
-private:
+  private:
     std::unique_ptr<BtTask> BuildNode(const Json& node, Blackboard& variables,
                                       JsonReadContext& context) const;
     std::unique_ptr<BtTask> Build(Blackboard& variables, JsonReadContext& context) const;

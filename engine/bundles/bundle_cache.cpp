@@ -11,10 +11,10 @@
 
 #include "engine/bundles/sha256.h"
 #include "engine/content/content.h"
+#include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/net/http.h"
-#include "engine/content/scene_manager.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "engine/content/object_tree.h"
-#include "engine/reflect/reference_codec.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {

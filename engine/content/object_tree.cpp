@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "engine/content/content.h"
-#include "engine/reflect/reference_codec.h"
 #include "engine/core/log.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
 

@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "engine/reflect/reference_codec.h"
 #include "engine/core/object.h"
 #include "engine/reflect/json_context.h"
+#include "engine/reflect/reference_codec.h"
 
 namespace engine {
 

@@ -32,8 +32,12 @@ float Time::deltaTime() {
     const Clock& c = CurrentClock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::unscaledDeltaTime() { return CurrentClock().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return CurrentClock().fixedDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return CurrentClock().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return CurrentClock().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) {
         LogError("Time::SetFixedDeltaTime: the fixed step must be positive, got {}", seconds);
@@ -41,7 +45,9 @@ void Time::SetFixedDeltaTime(float seconds) {
     }
     CurrentClock().fixedDeltaTime = seconds;
 }
-float Time::timeScale() { return CurrentClock().timeScale; }
+float Time::timeScale() {
+    return CurrentClock().timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) {
         LogError("Time::SetTimeScale: the time scale cannot be negative, got {}", scale);
@@ -49,18 +55,28 @@ void Time::SetTimeScale(float scale) {
     }
     CurrentClock().timeScale = scale;
 }
-float Time::maximumDeltaTime() { return CurrentClock().maximumDeltaTime; }
+float Time::maximumDeltaTime() {
+    return CurrentClock().maximumDeltaTime;
+}
 float Time::time() {
     const Clock& c = CurrentClock();
     return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
 }
-float Time::unscaledTime() { return static_cast<float>(CurrentClock().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(CurrentClock().realtimeSinceStartup); }
-std::int64_t Time::frameCount() { return CurrentClock().frameCount; }
+float Time::unscaledTime() {
+    return static_cast<float>(CurrentClock().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(CurrentClock().realtimeSinceStartup);
+}
+std::int64_t Time::frameCount() {
+    return CurrentClock().frameCount;
+}
 
 WallClock::TimePoint WallClock::UtcNow() {
     return g_wallOverride ? *g_wallOverride : std::chrono::system_clock::now();
 }
-void WallClock::SetOverride(std::optional<TimePoint> fixed) { g_wallOverride = fixed; }
+void WallClock::SetOverride(std::optional<TimePoint> fixed) {
+    g_wallOverride = fixed;
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct LifeToken {
 // Base of every object whose liveness can be checked through handles (scene objects, components,
 // assets and plain classes that listen to events).
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<LifeToken>()) {}
     // A copy is a new object with its own liveness.
     Lifetime(const Lifetime&) : token_(std::make_shared<LifeToken>()) {}
@@ -28,25 +28,25 @@ public:
     bool IsAlive() const { return token_->alive; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
-protected:
+  protected:
     // Marks the object dead before its memory goes (deferred destruction runs callbacks first).
     void MarkDead() { token_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> token_;
 };
 
 // Non-owning handle to an object; reads empty once the target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.Unchecked()), token_(other.TokenPtr()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.Unchecked()), token_(other.TokenPtr()) {}
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
@@ -77,7 +77,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };

@@ -44,9 +44,12 @@ spdlog::logger& consoleLogger() {
 
 spdlog::level::level_enum toSpdlog(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::err;
 }
@@ -63,9 +66,12 @@ void print(LogLevel level, std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "error";
 }
@@ -126,7 +132,9 @@ bool LogCapture::Contains(LogLevel level, std::string_view substring) const {
     return CountContaining(level, substring) > 0;
 }
 
-size_t LogCapture::Count(LogLevel level) const { return CountContaining(level, std::string_view()); }
+size_t LogCapture::Count(LogLevel level) const {
+    return CountContaining(level, std::string_view());
+}
 
 size_t LogCapture::CountContaining(LogLevel level, std::string_view substring) const {
     std::lock_guard lock(captureMutex());

@@ -56,7 +56,7 @@ void LogError(fmt::format_string<A...> format, A&&... args) {
 // any capture is alive, entries are printed only if one of them has echo on (off by default).
 // Logging from another thread is safe; the accessors return copies.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -72,7 +72,7 @@ public:
     size_t CountContaining(LogLevel level, std::string_view substring) const;
     void Clear();
 
-private:
+  private:
     friend void Log(LogLevel level, std::string_view text);
 
     bool m_echo = false;

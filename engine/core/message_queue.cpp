@@ -46,8 +46,9 @@ void MessageQueue::Drain(std::int64_t frame) {
             }
             if (ran == kMostPerDrain) {
                 if (!cut)
-                    LogError("The message queue ran {} completions in one frame; the rest wait for the next frame",
-                             kMostPerDrain);
+                    LogError(
+                        "The message queue ran {} completions in one frame; the rest wait for the next frame",
+                        kMostPerDrain);
                 cut = true;
                 notDue.push_back(std::move(entry));
                 continue;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Object : public Lifetime {
-public:
+  public:
     Object();
     Object(const Object& other);
     Object& operator=(const Object& other);
@@ -23,12 +23,12 @@ public:
     // True once destruction was requested (the object still exists until its destruction runs).
     bool IsDestroying() const { return destroying_; }
 
-protected:
+  protected:
     friend class World;
     void SetDestroying() { destroying_ = true; }
     void Kill() { MarkDead(); }
 
-private:
+  private:
     std::string name_;
     int instanceId_;
     bool destroying_ = false;

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-uint32_t rotateLeft(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotateLeft(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t splitMix64(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -41,7 +43,9 @@ Rng* g_injected = nullptr;
 
 }  // namespace
 
-Rng::Rng(uint32_t seed) { SetSeed(seed); }
+Rng::Rng(uint32_t seed) {
+    SetSeed(seed);
+}
 
 void Rng::SetSeed(uint32_t seed) {
     // splitmix64 spreads the seed over the 128-bit state and never yields the all-zero state that
@@ -101,9 +105,13 @@ float Rng::RangeFromUnit(float min, float max, float unit) {
     return min * (1.0f - unit) + max * unit;
 }
 
-float Rng::Value() { return UnitFromBits(NextUInt()); }
+float Rng::Value() {
+    return UnitFromBits(NextUInt());
+}
 
-float Rng::Range(float min, float max) { return RangeFromUnit(min, max, Value()); }
+float Rng::Range(float min, float max) {
+    return RangeFromUnit(min, max, Value());
+}
 
 Vector3 Rng::OnUnitSphere() {
     // Archimedes: z uniform in [-1, 1] and a uniform longitude cover the sphere evenly.
@@ -135,20 +143,38 @@ Quaternion Rng::RotationUniform() {
     return Normalized(Quaternion(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3)));
 }
 
-void Random::InitState(uint32_t seed) { Generator().SetSeed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().SetSeed(seed);
+}
 
-void Random::SetGenerator(Rng* generator) { g_injected = generator; }
+void Random::SetGenerator(Rng* generator) {
+    g_injected = generator;
+}
 
-Rng& Random::Generator() { return g_injected ? *g_injected : builtIn(); }
+Rng& Random::Generator() {
+    return g_injected ? *g_injected : builtIn();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     return Generator().Range(minInclusive, maxExclusive);
 }
-float Random::Range(float min, float max) { return Generator().Range(min, max); }
-float Random::Value() { return Generator().Value(); }
-Vector3 Random::OnUnitSphere() { return Generator().OnUnitSphere(); }
-Vector3 Random::InsideUnitSphere() { return Generator().InsideUnitSphere(); }
-Vector2 Random::InsideUnitCircle() { return Generator().InsideUnitCircle(); }
-Quaternion Random::RotationUniform() { return Generator().RotationUniform(); }
+float Random::Range(float min, float max) {
+    return Generator().Range(min, max);
+}
+float Random::Value() {
+    return Generator().Value();
+}
+Vector3 Random::OnUnitSphere() {
+    return Generator().OnUnitSphere();
+}
+Vector3 Random::InsideUnitSphere() {
+    return Generator().InsideUnitSphere();
+}
+Vector2 Random::InsideUnitCircle() {
+    return Generator().InsideUnitCircle();
+}
+Quaternion Random::RotationUniform() {
+    return Generator().RotationUniform();
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 
 // An independent, seedable pseudo-random generator.
 class Rng {
-public:
+  public:
     explicit Rng(uint32_t seed);
 
     // Restarts the sequence: the same seed always gives the same draws.
@@ -49,14 +49,14 @@ public:
     // Maps a raw draw to [0, span): floor(bits * span / 2^32). span must be at least 1.
     static uint32_t ScaleToSpan(uint32_t bits, uint32_t span);
 
-private:
+  private:
     std::array<uint32_t, 4> m_state{};
 };
 
 // The global generator behind the game's random calls. Members mirror Rng. The built-in generator
 // starts from a seed taken from the system at first use; InitState makes it deterministic.
 class Random {
-public:
+  public:
     // Reseeds the current generator (the injected one while one is set).
     static void InitState(uint32_t seed);
 

@@ -11,7 +11,9 @@ WorldContext* g_current = nullptr;
 std::atomic<bool> g_reportedNoWorld{false};
 }  // namespace
 
-WorldContext::WorldContext() : messages_(std::make_shared<MessageQueue>()), previous_(g_current) { g_current = this; }
+WorldContext::WorldContext() : messages_(std::make_shared<MessageQueue>()), previous_(g_current) {
+    g_current = this;
+}
 
 WorldContext::~WorldContext() {
     ClearServices();
@@ -30,7 +32,9 @@ WorldContext::~WorldContext() {
     }
 }
 
-WorldContext* WorldContext::Current() { return g_current; }
+WorldContext* WorldContext::Current() {
+    return g_current;
+}
 
 WorldContext* WorldContext::CurrentOrLog(std::string_view what) {
     if (g_current) return g_current;
@@ -45,7 +49,9 @@ WorldContext* WorldContext::MakeCurrent() {
     return previous;
 }
 
-void WorldContext::RestoreCurrent(WorldContext* previous) { g_current = previous; }
+void WorldContext::RestoreCurrent(WorldContext* previous) {
+    g_current = previous;
+}
 
 void WorldContext::RunServices(Phase phase) {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPhase(phase);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RuntimePlatform Application::platform() { return Device::Current().application.platform; }
+RuntimePlatform Application::platform() {
+    return Device::Current().application.platform;
+}
 
 bool Application::isMobilePlatform() {
     const RuntimePlatform p = platform();
@@ -18,15 +20,23 @@ bool Application::isEditor() {
     return p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::OSXEditor;
 }
 
-const std::string& Application::version() { return Device::Current().application.version; }
-int Application::buildCode() { return Device::Current().application.buildCode; }
+const std::string& Application::version() {
+    return Device::Current().application.version;
+}
+int Application::buildCode() {
+    return Device::Current().application.buildCode;
+}
 
-int Application::targetFrameRate() { return Device::Current().application.targetFrameRate; }
+int Application::targetFrameRate() {
+    return Device::Current().application.targetFrameRate;
+}
 void Application::SetTargetFrameRate(int framesPerSecond) {
     Device::Current().application.targetFrameRate = framesPerSecond;
 }
 
-int Application::qualityLevel() { return Device::Current().application.qualityLevel; }
+int Application::qualityLevel() {
+    return Device::Current().application.qualityLevel;
+}
 void Application::SetQualityLevel(int level) {
     Device::Current().application.qualityLevel = std::clamp(level, 0, kQualityLevelCount - 1);
 }
@@ -45,9 +55,17 @@ void Application::Quit() {
     if (World* world = World::Current()) world->RequestQuit();
 }
 
-const std::string& SystemInfo::deviceModel() { return Device::Current().system.deviceModel; }
-int SystemInfo::systemMemorySize() { return Device::Current().system.systemMemorySize; }
-bool SystemInfo::supportsGyroscope() { return Device::Current().system.supportsGyroscope; }
-bool SystemInfo::supportsAccelerometer() { return Device::Current().system.supportsAccelerometer; }
+const std::string& SystemInfo::deviceModel() {
+    return Device::Current().system.deviceModel;
+}
+int SystemInfo::systemMemorySize() {
+    return Device::Current().system.systemMemorySize;
+}
+bool SystemInfo::supportsGyroscope() {
+    return Device::Current().system.supportsGyroscope;
+}
+bool SystemInfo::supportsAccelerometer() {
+    return Device::Current().system.supportsAccelerometer;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     static constexpr int kQualityLevelCount = 6;
 
     static RuntimePlatform platform();
@@ -35,7 +35,7 @@ public:
 };
 
 class SystemInfo {
-public:
+  public:
     static const std::string& deviceModel();
     static int systemMemorySize();  // MB
     static bool supportsGyroscope();

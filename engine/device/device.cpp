@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Device::Device(const DeviceProfile& profile) { ApplyProfile(profile); }
+Device::Device(const DeviceProfile& profile) {
+    ApplyProfile(profile);
+}
 
 Device& Device::Get(World& world) {
     return world.GetOrAddService<Device>();

@@ -48,7 +48,7 @@ struct SystemState {
 };
 
 class Device : public WorldService {
-public:
+  public:
     explicit Device(const DeviceProfile& profile = {});
 
     // The device of a world, added with the default profile when missing.
@@ -64,7 +64,7 @@ public:
     ApplicationState application;
     SystemState system;
 
-private:
+  private:
     DeviceProfile profile_;
 };
 

@@ -12,10 +12,14 @@ namespace {
 // Quarter turns counter-clockwise from portrait.
 int Turns(ScreenOrientation o) {
     switch (o) {
-        case ScreenOrientation::LandscapeLeft: return 1;
-        case ScreenOrientation::PortraitUpsideDown: return 2;
-        case ScreenOrientation::LandscapeRight: return 3;
-        default: return 0;
+        case ScreenOrientation::LandscapeLeft:
+            return 1;
+        case ScreenOrientation::PortraitUpsideDown:
+            return 2;
+        case ScreenOrientation::LandscapeRight:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -35,11 +39,19 @@ void TurnQuarter(ScreenState& s) {
 
 }  // namespace
 
-int Screen::width() { return Device::Current().screen.width; }
-int Screen::height() { return Device::Current().screen.height; }
-float Screen::dpi() { return Device::Current().screen.dpi; }
+int Screen::width() {
+    return Device::Current().screen.width;
+}
+int Screen::height() {
+    return Device::Current().screen.height;
+}
+float Screen::dpi() {
+    return Device::Current().screen.dpi;
+}
 
-ScreenOrientation Screen::orientation() { return Device::Current().screen.orientation; }
+ScreenOrientation Screen::orientation() {
+    return Device::Current().screen.orientation;
+}
 
 void Screen::SetOrientation(ScreenOrientation orientation) {
     ScreenState& s = Device::Current().screen;
@@ -59,14 +71,18 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
     s.orientation = orientation;
 }
 
-bool Screen::autoRotation() { return Device::Current().screen.autoRotation; }
+bool Screen::autoRotation() {
+    return Device::Current().screen.autoRotation;
+}
 
 bool Screen::IsLandscape() {
     const ScreenOrientation o = orientation();
     return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
 }
 
-Rect Screen::safeArea() { return Device::Current().screen.safeArea; }
+Rect Screen::safeArea() {
+    return Device::Current().screen.safeArea;
+}
 
 void Screen::SetSafeArea(const Rect& area) {
     ScreenState& s = Device::Current().screen;
@@ -90,7 +106,11 @@ void Screen::SetResolution(int width, int height) {
     s.safeArea = Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
 }
 
-int Screen::sleepTimeout() { return Device::Current().screen.sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { Device::Current().screen.sleepTimeout = value; }
+int Screen::sleepTimeout() {
+    return Device::Current().screen.sleepTimeout;
+}
+void Screen::SetSleepTimeout(int value) {
+    Device::Current().screen.sleepTimeout = value;
+}
 
 }  // namespace engine

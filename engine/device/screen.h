@@ -8,7 +8,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();  // 0 when the device does not report it

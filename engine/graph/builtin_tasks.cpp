@@ -2,8 +2,8 @@
 
 #include "engine/anim/animator.h"
 
-#include "engine/scene/messages.h"
 #include "engine/scene/component.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

@@ -32,88 +32,88 @@ namespace engine {
 inline constexpr double kWaitTolerance = 1e-5;
 
 class CallMethodAction : public ActionTask {
-public:
+  public:
     BBParam<Object*> target;
     BBParam<std::string> method;
     BBParam<Variable> argument;
 
     static void Parameters(TaskParams<CallMethodAction>& p);
 
-protected:
+  protected:
     void OnExecute() override;
 };
 
 class SetActiveAction : public ActionTask {
-public:
+  public:
     BBParam<SceneObject*> target;
     BBParam<bool> active{true};
 
     static void Parameters(TaskParams<SetActiveAction>& p);
 
-protected:
+  protected:
     void OnExecute() override;
 };
 
 // Sets a trigger on the animator of `target` (the graph's own object when empty).
 class SetAnimatorTriggerAction : public ActionTask {
-public:
+  public:
     BBParam<SceneObject*> target;
     BBParam<std::string> parameter;
 
     static void Parameters(TaskParams<SetAnimatorTriggerAction>& p);
 
-protected:
+  protected:
     void OnExecute() override;
 };
 
 // Sets an integer parameter on the animator of `target` (the graph's own object when empty).
 class SetAnimatorIntegerAction : public ActionTask {
-public:
+  public:
     BBParam<SceneObject*> target;
     BBParam<std::string> parameter;
     BBParam<int> value;
 
     static void Parameters(TaskParams<SetAnimatorIntegerAction>& p);
 
-protected:
+  protected:
     void OnExecute() override;
 };
 
 class SetVariableAction : public ActionTask {
-public:
+  public:
     BBParam<Variable> variable;
     BBParam<Variable> value;
 
     static void Parameters(TaskParams<SetVariableAction>& p);
     bool Validate(std::string& error) override;
 
-protected:
+  protected:
     void OnExecute() override;
 };
 
 class WaitAction : public ActionTask {
-public:
+  public:
     BBParam<float> waitTime{1.0f};
     BBParam<bool> unscaled{false};
 
     static void Parameters(TaskParams<WaitAction>& p);
 
-protected:
+  protected:
     void OnExecute() override;
     void OnUpdate() override;
 
-private:
+  private:
     double elapsed_ = 0.0;
 };
 
 class LogAction : public ActionTask {
-public:
+  public:
     BBParam<std::string> message;
     LogLevel level = LogLevel::Info;
 
     static void Parameters(TaskParams<LogAction>& p);
 
-protected:
+  protected:
     void OnExecute() override;
 };
 
@@ -123,7 +123,7 @@ enum class Comparison { Equal = 0, Less = 1, GreaterOrEqual = 2 };
 bool CompareVariables(const Variable& a, Comparison op, const Variable& b);
 
 class CheckVariableCondition : public ConditionTask {
-public:
+  public:
     BBParam<Variable> variable;
     Comparison comparison = Comparison::Equal;
     BBParam<Variable> value;
@@ -131,32 +131,32 @@ public:
     static void Parameters(TaskParams<CheckVariableCondition>& p);
     bool Validate(std::string& error) override;
 
-protected:
+  protected:
     bool OnCheck() override;
 };
 
 class CheckEventCondition : public ConditionTask {
-public:
+  public:
     BBParam<std::string> eventName;
 
     static void Parameters(TaskParams<CheckEventCondition>& p);
 
-protected:
+  protected:
     void OnEvent(std::string_view name) override;
 };
 
 class TimeoutCondition : public ConditionTask {
-public:
+  public:
     BBParam<float> timeout{1.0f};
     BBParam<bool> unscaled{false};
 
     static void Parameters(TaskParams<TimeoutCondition>& p);
 
-protected:
+  protected:
     void OnEnable() override;
     bool OnCheck() override;
 
-private:
+  private:
     double Now() const { return unscaled.Value() ? UnscaledTime() : Time(); }
     double enabledAt_ = 0.0;
 };

@@ -34,7 +34,7 @@ namespace engine {
 using GraphTaskRegistry = TaskRegistry<GraphTask>;
 
 class GraphAsset {
-public:
+  public:
     // The variables the graph declares, with their initial values.
     const Blackboard& InitialBlackboard() const { return parsed_.variables; }
     // The name the asset was loaded under, for messages.
@@ -49,7 +49,7 @@ public:
     static bool TryLoad(std::string_view name, std::string_view text, std::shared_ptr<const GraphAsset>& out,
                         std::string& error, ReferenceReader* references, const GraphTaskRegistry* registry);
 
-private:
+  private:
     bool Build(Blackboard& blackboard, StateMachine& machine, JsonReadContext& context) const;
 
     std::string name_;

@@ -29,7 +29,7 @@ namespace engine {
 class TypeRegistry;
 
 class GraphOwner : public Component, public ContactListener {
-public:
+  public:
     std::string m_graph;                      // asset path of the graph
     std::vector<VariableBinding> m_bindings;  // object variables set at start
 
@@ -52,12 +52,12 @@ public:
     bool IsRunning() const { return machine_ && machine_->IsRunning(); }
     StateMachine* Machine() const { return machine_.get(); }
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void StartGraph();
     void StopGraph();
 

@@ -47,7 +47,7 @@ struct TaskContext {
 
 // The base of both task kinds.
 class GraphTask : public Lifetime {
-public:
+  public:
     GraphTask() = default;
     GraphTask(const GraphTask&) = delete;
     GraphTask& operator=(const GraphTask&) = delete;
@@ -72,13 +72,13 @@ public:
     const std::string& TaskName() const { return taskName_; }
     void SetTaskName(std::string name) { taskName_ = std::move(name); }
 
-protected:
+  protected:
     // Starts a routine on the host; it is stopped when the task stops (actions) or is disabled
     // (conditions). An empty handle, with an error log, without a host.
     RoutineHandle StartRoutine(Routine routine);
     void StopTaskRoutines();
 
-private:
+  private:
     TaskContext context_;
     std::string taskName_;
     std::vector<RoutineHandle> routines_;
@@ -87,7 +87,7 @@ private:
 enum class ActionStatus { Resting = 0, Running = 1, Success = 2, Failure = 3 };
 
 class ActionTask : public GraphTask {
-public:
+  public:
     ActionStatus Status() const { return status_; }
     bool IsRunning() const { return status_ == ActionStatus::Running; }
     bool IsFinished() const { return status_ == ActionStatus::Success || status_ == ActionStatus::Failure; }
@@ -100,19 +100,19 @@ public:
     void EndAction(bool success = true);
     void Interrupt();
 
-protected:
+  protected:
     virtual void OnExecute() {}
     virtual void OnUpdate() {}
     virtual void OnStop() {}
 
-private:
+  private:
     void Stop(ActionStatus result);
 
     ActionStatus status_ = ActionStatus::Resting;
 };
 
 class ConditionTask : public GraphTask {
-public:
+  public:
     // Designer setting: answer the opposite.
     bool invert = false;
 
@@ -130,7 +130,7 @@ public:
     void NotifyTriggerExit(SceneObject& other);
     void NotifyEvent(std::string_view name);
 
-protected:
+  protected:
     virtual bool OnCheck() { return false; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -138,7 +138,7 @@ protected:
     virtual void OnTriggerExit(SceneObject& other) {}
     virtual void OnEvent(std::string_view name) {}
 
-private:
+  private:
     bool enabled_ = false;
     bool raised_ = false;
 };

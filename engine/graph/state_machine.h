@@ -26,7 +26,7 @@ enum class ListMode { Sequential = 0, Parallel = 1 };
 
 // The actions of one state.
 class ActionList {
-public:
+  public:
     ListMode mode = ListMode::Sequential;
     std::vector<std::unique_ptr<ActionTask>> actions;
 
@@ -38,7 +38,7 @@ public:
     ActionStatus Status() const { return status_; }
     bool IsFinished() const { return status_ == ActionStatus::Success || status_ == ActionStatus::Failure; }
 
-private:
+  private:
     // Executes the actions of a sequential list from `index` until one keeps running or fails.
     void RunFrom(std::size_t index);
     void SettleParallel();
@@ -51,7 +51,7 @@ enum class ConditionMatch { All = 0, Any = 1 };
 
 // The conditions of one transition. An empty list holds.
 class ConditionList {
-public:
+  public:
     ConditionMatch match = ConditionMatch::All;
     std::vector<std::unique_ptr<ConditionTask>> conditions;
 
@@ -77,7 +77,7 @@ struct FsmState {
 };
 
 class StateMachine {
-public:
+  public:
     StateMachine() = default;
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
@@ -108,7 +108,7 @@ public:
     void NotifyTriggerEnter(SceneObject& other);
     void NotifyTriggerExit(SceneObject& other);
 
-private:
+  private:
     void Enter(std::size_t index);
     void Exit();
     template <class F>

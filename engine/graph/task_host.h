@@ -21,7 +21,7 @@
 namespace engine {
 
 class TaskHost {
-public:
+  public:
     // `host` runs the routines tasks start; `agent` is the tasks' own object (both optional).
     explicit TaskHost(Component* host = nullptr, SceneObject* agent = nullptr);
 
@@ -40,7 +40,7 @@ public:
     // Advances the clock only (conditions read it when checked).
     void Advance(float dt, float unscaledDt);
 
-private:
+  private:
     Blackboard blackboard_;
     Clock clock_;
     TaskContext context_;

@@ -4,13 +4,23 @@
 
 namespace engine {
 
-void Gyroscope::SetEnabled(bool enabled) { enabled_ = enabled && SystemInfo::supportsGyroscope(); }
+void Gyroscope::SetEnabled(bool enabled) {
+    enabled_ = enabled && SystemInfo::supportsGyroscope();
+}
 
-bool Gyroscope::Reporting() const { return enabled_ && SystemInfo::supportsGyroscope(); }
+bool Gyroscope::Reporting() const {
+    return enabled_ && SystemInfo::supportsGyroscope();
+}
 
-Quaternion Gyroscope::attitude() const { return Reporting() ? attitude_ : Identity(); }
-Vector3 Gyroscope::rotationRate() const { return Reporting() ? rotationRate_ : Vector3{0.0f, 0.0f, 0.0f}; }
-Vector3 Gyroscope::gravity() const { return Reporting() ? gravity_ : Vector3{0.0f, 0.0f, 0.0f}; }
+Quaternion Gyroscope::attitude() const {
+    return Reporting() ? attitude_ : Identity();
+}
+Vector3 Gyroscope::rotationRate() const {
+    return Reporting() ? rotationRate_ : Vector3{0.0f, 0.0f, 0.0f};
+}
+Vector3 Gyroscope::gravity() const {
+    return Reporting() ? gravity_ : Vector3{0.0f, 0.0f, 0.0f};
+}
 Vector3 Gyroscope::userAcceleration() const {
     return Reporting() ? userAcceleration_ : Vector3{0.0f, 0.0f, 0.0f};
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Gyroscope {
-public:
+  public:
     bool enabled() const { return enabled_; }
     // Refused (stays off) on a device without a gyroscope.
     void SetEnabled(bool enabled);
@@ -23,7 +23,7 @@ public:
     void SetReadings(const Quaternion& attitude, const Vector3& rotationRate, const Vector3& gravity,
                      const Vector3& userAcceleration);
 
-private:
+  private:
     bool Reporting() const;
 
     bool enabled_ = false;

@@ -12,7 +12,9 @@ bool ValidMouseButton(int button) {
 }
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(InputSystem::Current().Touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(InputSystem::Current().Touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& all = InputSystem::Current().Touches();
@@ -23,16 +25,32 @@ Touch Input::GetTouch(int index) {
     return all[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return InputSystem::Current().Touches(); }
+const std::vector<Touch>& Input::touches() {
+    return InputSystem::Current().Touches();
+}
 
-bool Input::GetKey(KeyCode key) { return InputSystem::Current().GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return InputSystem::Current().GetKeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return InputSystem::Current().GetKeyUp(key); }
-bool Input::anyKey() { return InputSystem::Current().AnyKey(); }
-bool Input::anyKeyDown() { return InputSystem::Current().AnyKeyDown(); }
+bool Input::GetKey(KeyCode key) {
+    return InputSystem::Current().GetKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return InputSystem::Current().GetKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return InputSystem::Current().GetKeyUp(key);
+}
+bool Input::anyKey() {
+    return InputSystem::Current().AnyKey();
+}
+bool Input::anyKeyDown() {
+    return InputSystem::Current().AnyKeyDown();
+}
 
-Vector2 Input::mousePosition() { return InputSystem::Current().MousePosition(); }
-bool Input::GetMouseButton(int button) { return ValidMouseButton(button) && GetKey(MouseButtonKey(button)); }
+Vector2 Input::mousePosition() {
+    return InputSystem::Current().MousePosition();
+}
+bool Input::GetMouseButton(int button) {
+    return ValidMouseButton(button) && GetKey(MouseButtonKey(button));
+}
 bool Input::GetMouseButtonDown(int button) {
     return ValidMouseButton(button) && GetKeyDown(MouseButtonKey(button));
 }
@@ -40,18 +58,40 @@ bool Input::GetMouseButtonUp(int button) {
     return ValidMouseButton(button) && GetKeyUp(MouseButtonKey(button));
 }
 
-float Input::GetAxis(std::string_view name) { return InputSystem::Current().GetAxis(name); }
-float Input::GetAxisRaw(std::string_view name) { return InputSystem::Current().GetAxis(name); }
-bool Input::GetButton(std::string_view name) { return InputSystem::Current().GetButton(name); }
-bool Input::GetButtonDown(std::string_view name) { return InputSystem::Current().GetButtonDown(name); }
-bool Input::GetButtonUp(std::string_view name) { return InputSystem::Current().GetButtonUp(name); }
+float Input::GetAxis(std::string_view name) {
+    return InputSystem::Current().GetAxis(name);
+}
+float Input::GetAxisRaw(std::string_view name) {
+    return InputSystem::Current().GetAxis(name);
+}
+bool Input::GetButton(std::string_view name) {
+    return InputSystem::Current().GetButton(name);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return InputSystem::Current().GetButtonDown(name);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return InputSystem::Current().GetButtonUp(name);
+}
 
-Gyroscope& Input::gyro() { return InputSystem::Current().Gyro(); }
-Vector3 Input::acceleration() { return InputSystem::Current().Acceleration(); }
+Gyroscope& Input::gyro() {
+    return InputSystem::Current().Gyro();
+}
+Vector3 Input::acceleration() {
+    return InputSystem::Current().Acceleration();
+}
 
-CursorLockMode Cursor::lockState() { return InputSystem::Current().cursorLockState; }
-void Cursor::SetLockState(CursorLockMode mode) { InputSystem::Current().cursorLockState = mode; }
-bool Cursor::visible() { return InputSystem::Current().cursorVisible; }
-void Cursor::SetVisible(bool visible) { InputSystem::Current().cursorVisible = visible; }
+CursorLockMode Cursor::lockState() {
+    return InputSystem::Current().cursorLockState;
+}
+void Cursor::SetLockState(CursorLockMode mode) {
+    InputSystem::Current().cursorLockState = mode;
+}
+bool Cursor::visible() {
+    return InputSystem::Current().cursorVisible;
+}
+void Cursor::SetVisible(bool visible) {
+    InputSystem::Current().cursorVisible = visible;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     static int touchCount();
     // The touch at `index` (0 to touchCount() - 1); out of range logs an error and gives a default.
     static Touch GetTouch(int index);
@@ -42,7 +42,7 @@ public:
 };
 
 class Cursor {
-public:
+  public:
     static CursorLockMode lockState();
     static void SetLockState(CursorLockMode mode);
     static bool visible();

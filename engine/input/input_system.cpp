@@ -25,12 +25,18 @@ InputSystem& InputSystem::Current() {
 
 // ---- injection -------------------------------------------------------------------------------
 
-void InputSystem::PressKey(KeyCode key) { pending_.emplace_back(KeyEvent{key, true, false}); }
-void InputSystem::ReleaseKey(KeyCode key) { pending_.emplace_back(KeyEvent{key, false, false}); }
+void InputSystem::PressKey(KeyCode key) {
+    pending_.emplace_back(KeyEvent{key, true, false});
+}
+void InputSystem::ReleaseKey(KeyCode key) {
+    pending_.emplace_back(KeyEvent{key, false, false});
+}
 void InputSystem::InjectTouch(int fingerId, TouchPhase phase, const Vector2& position) {
     pending_.emplace_back(TouchEvent{fingerId, phase, position});
 }
-void InputSystem::MoveMouse(const Vector2& position) { pending_.emplace_back(MouseEvent{position, false}); }
+void InputSystem::MoveMouse(const Vector2& position) {
+    pending_.emplace_back(MouseEvent{position, false});
+}
 void InputSystem::SetButton(std::string name, bool held) {
     pending_.emplace_back(ButtonEvent{std::move(name), held});
 }
@@ -170,7 +176,9 @@ void InputSystem::Apply(const GyroEvent& e) {
     gyro_.SetReadings(e.attitude, e.rotationRate, e.gravity, e.userAcceleration);
 }
 
-void InputSystem::Apply(const AccelEvent& e) { acceleration_ = e.value; }
+void InputSystem::Apply(const AccelEvent& e) {
+    acceleration_ = e.value;
+}
 
 // ---- named axes and buttons ------------------------------------------------------------------
 
@@ -198,9 +206,12 @@ float InputSystem::GetAxis(std::string_view name) {
         return button != buttons_.end() && button->second.held ? 1.0f : 0.0f;
     }
     switch (axis->source) {
-        case AxisSource::MouseX: return mouseDelta_.x * axis->sensitivity;
-        case AxisSource::MouseY: return mouseDelta_.y * axis->sensitivity;
-        case AxisSource::Keys: break;
+        case AxisSource::MouseX:
+            return mouseDelta_.x * axis->sensitivity;
+        case AxisSource::MouseY:
+            return mouseDelta_.y * axis->sensitivity;
+        case AxisSource::Keys:
+            break;
     }
     const bool positive = Test(held_, axis->positive) || Test(held_, axis->altPositive);
     const bool negative = Test(held_, axis->negative) || Test(held_, axis->altNegative);

@@ -31,7 +31,7 @@ namespace engine {
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
 
 class InputSystem : public WorldService {
-public:
+  public:
     InputSystem();
 
     // The input of a world, added when missing.
@@ -98,7 +98,7 @@ public:
     // Turns the injected events into this frame's state (the input phase calls it).
     void UpdateFrame();
 
-private:
+  private:
     using KeyBits = std::bitset<512>;
 
     struct KeyEvent {

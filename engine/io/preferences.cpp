@@ -9,10 +9,10 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/core/world_context.h"
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
 #include "engine/io/limits.h"
-#include "engine/core/world_context.h"
 
 namespace engine {
 
@@ -31,7 +31,8 @@ struct Store final : WorldService {
 };
 
 Store& store() {
-    if (WorldContext* world = WorldContext::CurrentOrLog("Preferences")) return world->GetOrAddService<Store>();
+    if (WorldContext* world = WorldContext::CurrentOrLog("Preferences"))
+        return world->GetOrAddService<Store>();
     static Store detached;  // with no world nothing is kept from one call to the next
     detached.loaded = false;
     detached.dirty = false;

@@ -12,9 +12,12 @@ namespace {
 
 float applyWrap(WrapMode mode, float t, float start, float span) {
     switch (mode) {
-        case WrapMode::Loop: return start + Repeat(t - start, span);
-        case WrapMode::PingPong: return start + PingPong(t - start, span);
-        case WrapMode::Clamp: break;
+        case WrapMode::Loop:
+            return start + Repeat(t - start, span);
+        case WrapMode::PingPong:
+            return start + PingPong(t - start, span);
+        case WrapMode::Clamp:
+            break;
     }
     return Clamp(t, start, start + span);
 }
@@ -38,7 +41,9 @@ float hermite(const Keyframe& left, const Keyframe& right, float t) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keyframes) : keys(std::move(keyframes)) { SortKeys(); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keyframes) : keys(std::move(keyframes)) {
+    SortKeys();
+}
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     if (t0 == t1) return AnimationCurve({Keyframe{t0, v0, 0.0f, 0.0f}});

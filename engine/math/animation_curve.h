@@ -27,7 +27,7 @@ enum class WrapMode {
 // `keys` must be sorted by time with distinct times: AddKey keeps it so; code that fills `keys`
 // directly calls SortKeys afterwards.
 class AnimationCurve {
-public:
+  public:
     std::vector<Keyframe> keys;
     WrapMode preWrapMode = WrapMode::Clamp;
     WrapMode postWrapMode = WrapMode::Clamp;
@@ -55,7 +55,7 @@ public:
 
     int length() const { return static_cast<int>(keys.size()); }
 
-private:
+  private:
     // t mapped into [first key time, last key time] by the wrap modes.
     float wrapTime(float t) const;
 };

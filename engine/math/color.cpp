@@ -7,21 +7,37 @@
 
 namespace engine {
 
-Color operator+(const Color& x, const Color& y) { return Color{x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-Color operator-(const Color& x, const Color& y) { return Color{x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
-Color operator*(const Color& x, const Color& y) { return Color{x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-Color operator*(const Color& c, float s) { return Color{c.r * s, c.g * s, c.b * s, c.a * s}; }
-Color operator*(float s, const Color& c) { return c * s; }
-Color operator/(const Color& c, float s) { return Color{c.r / s, c.g / s, c.b / s, c.a / s}; }
+Color operator+(const Color& x, const Color& y) {
+    return Color{x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+Color operator-(const Color& x, const Color& y) {
+    return Color{x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
+Color operator*(const Color& x, const Color& y) {
+    return Color{x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+Color operator*(const Color& c, float s) {
+    return Color{c.r * s, c.g * s, c.b * s, c.a * s};
+}
+Color operator*(float s, const Color& c) {
+    return c * s;
+}
+Color operator/(const Color& c, float s) {
+    return Color{c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 bool operator==(const Color& x, const Color& y) {
     const Color d = x - y;
     return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 1e-10f;
 }
 
-Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Clamp01(t)); }
+Color Lerp(const Color& x, const Color& y, float t) {
+    return LerpUnclamped(x, y, Clamp01(t));
+}
 
-Color LerpUnclamped(const Color& x, const Color& y, float t) { return x + (y - x) * t; }
+Color LerpUnclamped(const Color& x, const Color& y, float t) {
+    return x + (y - x) * t;
+}
 
 Color HSVToRGB(float h, float s, float v) {
     s = Clamp01(s);
@@ -36,12 +52,18 @@ Color HSVToRGB(float h, float s, float v) {
     const float q = v * (1.0f - s * f);
     const float t = v * (1.0f - s * (1.0f - f));
     switch (index) {
-        case 0: return Color{v, t, p, 1.0f};
-        case 1: return Color{q, v, p, 1.0f};
-        case 2: return Color{p, v, t, 1.0f};
-        case 3: return Color{p, q, v, 1.0f};
-        case 4: return Color{t, p, v, 1.0f};
-        default: return Color{v, p, q, 1.0f};
+        case 0:
+            return Color{v, t, p, 1.0f};
+        case 1:
+            return Color{q, v, p, 1.0f};
+        case 2:
+            return Color{p, v, t, 1.0f};
+        case 3:
+            return Color{p, q, v, 1.0f};
+        case 4:
+            return Color{t, p, v, 1.0f};
+        default:
+            return Color{v, p, q, 1.0f};
     }
 }
 

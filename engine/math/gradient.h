@@ -29,7 +29,7 @@ enum class GradientMode {
 // times keep their given order), with times clamped to [0, 1], and at most kMaxKeys of each kind
 // (extra keys are dropped). No colour keys give white, no alpha keys an alpha of 1.
 class Gradient {
-public:
+  public:
     static constexpr int kMaxKeys = 8;
 
     GradientMode mode = GradientMode::Blend;
@@ -47,7 +47,7 @@ public:
     // The colour at t, with t clamped to [0, 1].
     Color Evaluate(float t) const;
 
-private:
+  private:
     std::vector<GradientColorKey> m_colorKeys;
     std::vector<GradientAlphaKey> m_alphaKeys;
 };

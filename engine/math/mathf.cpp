@@ -31,11 +31,17 @@ int Clamp(int v, int min, int max) {
     return v;
 }
 
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+float Lerp(float a, float b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -54,13 +60,21 @@ bool Approximately(float a, float b) {
 
 // nearbyint uses the current rounding mode, which is round-half-to-even unless someone changed it;
 // the program never does.
-float Round(float v) { return std::nearbyint(v); }
+float Round(float v) {
+    return std::nearbyint(v);
+}
 
-int RoundToInt(float v) { return saturatingToInt(std::nearbyint(v)); }
+int RoundToInt(float v) {
+    return saturatingToInt(std::nearbyint(v));
+}
 
-int FloorToInt(float v) { return saturatingToInt(std::floor(v)); }
+int FloorToInt(float v) {
+    return saturatingToInt(std::floor(v));
+}
 
-int CeilToInt(float v) { return saturatingToInt(std::ceil(v)); }
+int CeilToInt(float v) {
+    return saturatingToInt(std::ceil(v));
+}
 
 float Repeat(float t, float length) {
     if (!(length > 0.0f)) return 0.0f;
@@ -82,7 +96,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
@@ -90,6 +106,8 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 }  // namespace engine

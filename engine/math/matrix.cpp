@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Matrix4x4 IdentityMatrix() { return Matrix4x4(1.0f); }
+Matrix4x4 IdentityMatrix() {
+    return Matrix4x4(1.0f);
+}
 
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
     Matrix4x4 m = glm::mat4_cast(Normalized(rotation));
@@ -24,7 +26,9 @@ Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) {
     return Vector3(r) / r.w;
 }
 
-Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) { return Vector3(m * glm::vec4(v, 0.0f)); }
+Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) {
+    return Vector3(m * glm::vec4(v, 0.0f));
+}
 
 Matrix4x4 InverseMatrix(const Matrix4x4& m) {
     const float det = glm::determinant(m);

@@ -20,7 +20,9 @@ constexpr Vector3 kForwardAxis(0.0f, 0.0f, 1.0f);
 
 // Interpolation and angle measurement run in double: the float inputs are exact in double, and
 // the intermediate sums and trigonometry then cost no visible precision.
-glm::dquat toDouble(const Quaternion& q) { return glm::dquat(q.w, q.x, q.y, q.z); }
+glm::dquat toDouble(const Quaternion& q) {
+    return glm::dquat(q.w, q.x, q.y, q.z);
+}
 
 Quaternion toFloat(const glm::dquat& q) {
     return Quaternion(static_cast<float>(q.w), static_cast<float>(q.x), static_cast<float>(q.y),
@@ -44,9 +46,13 @@ double arcBetween(const glm::dquat& a, const glm::dquat& b) {
 
 }  // namespace
 
-Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+Quaternion Identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
-Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Quaternion Euler(float x, float y, float z) {
     const Quaternion qx = glm::angleAxis(x * kDeg2Rad, kRightAxis);
@@ -210,12 +216,22 @@ Quaternion Inverse(const Quaternion& q) {
     return conjugate / sqrLength;
 }
 
-float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
+float Dot(const Quaternion& a, const Quaternion& b) {
+    return glm::dot(a, b);
+}
 
-Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 
-Vector3 Forward(const Quaternion& q) { return q * kForwardAxis; }
-Vector3 Up(const Quaternion& q) { return q * kUpAxis; }
-Vector3 Right(const Quaternion& q) { return q * kRightAxis; }
+Vector3 Forward(const Quaternion& q) {
+    return q * kForwardAxis;
+}
+Vector3 Up(const Quaternion& q) {
+    return q * kUpAxis;
+}
+Vector3 Right(const Quaternion& q) {
+    return q * kRightAxis;
+}
 
 }  // namespace engine

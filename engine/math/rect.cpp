@@ -13,8 +13,7 @@ bool Rect::Contains(const Vector2& point) const {
 }
 
 bool Rect::Overlaps(const Rect& other) const {
-    return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() &&
-           other.yMin() < yMax();
+    return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() && other.yMin() < yMax();
 }
 
 Bounds Bounds::FromCenterSize(const Vector3& center, const Vector3& size) {
@@ -35,8 +34,8 @@ void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
 bool Bounds::Contains(const Vector3& point) const {
     const Vector3 lo = min();
     const Vector3 hi = max();
-    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y &&
-           point.z >= lo.z && point.z <= hi.z;
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
+           point.z <= hi.z;
 }
 
 bool Bounds::Intersects(const Bounds& other) const {
@@ -48,7 +47,9 @@ bool Bounds::Intersects(const Bounds& other) const {
            lo.z <= otherHi.z && hi.z >= otherLo.z;
 }
 
-void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+void Bounds::Encapsulate(const Vector3& point) {
+    SetMinMax(glm::min(min(), point), glm::max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
@@ -59,6 +60,8 @@ float Bounds::SqrDistance(const Vector3& point) const {
     return glm::dot(d, d);
 }
 
-Vector3 Bounds::ClosestPoint(const Vector3& point) const { return glm::clamp(point, min(), max()); }
+Vector3 Bounds::ClosestPoint(const Vector3& point) const {
+    return glm::clamp(point, min(), max());
+}
 
 }  // namespace engine

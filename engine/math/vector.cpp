@@ -32,24 +32,54 @@ Vec<N> moveTowardsImpl(const Vec<N>& current, const Vec<N>& target, float maxDis
 
 }  // namespace
 
-float Magnitude(const Vector2& v) { return glm::length(v); }
-float Magnitude(const Vector3& v) { return glm::length(v); }
-float SqrMagnitude(const Vector2& v) { return glm::dot(v, v); }
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+float Magnitude(const Vector2& v) {
+    return glm::length(v);
+}
+float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+float SqrMagnitude(const Vector2& v) {
+    return glm::dot(v, v);
+}
+float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
 
-Vector2 Normalized(const Vector2& v) { return normalizedImpl<2>(v); }
-Vector3 Normalized(const Vector3& v) { return normalizedImpl<3>(v); }
+Vector2 Normalized(const Vector2& v) {
+    return normalizedImpl<2>(v);
+}
+Vector3 Normalized(const Vector3& v) {
+    return normalizedImpl<3>(v);
+}
 
-float Distance(const Vector2& a, const Vector2& b) { return glm::length(b - a); }
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(b - a); }
-float Dot(const Vector2& a, const Vector2& b) { return glm::dot(a, b); }
-float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
+float Distance(const Vector2& a, const Vector2& b) {
+    return glm::length(b - a);
+}
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(b - a);
+}
+float Dot(const Vector2& a, const Vector2& b) {
+    return glm::dot(a, b);
+}
+float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
+Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
 
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
+Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * t;
+}
+Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 
 Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     return moveTowardsImpl<2>(current, target, maxDistanceDelta);
@@ -78,7 +108,9 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return Angle(from, to) * Sign(glm::dot(axis, glm::cross(from, to)));
 }
 
-Vector3 Scale(const Vector3& a, const Vector3& b) { return a * b; }
+Vector3 Scale(const Vector3& a, const Vector3& b) {
+    return a * b;
+}
 
 Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     const float sqrLength = glm::dot(v, v);
@@ -86,7 +118,11 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     return v;
 }
 
-bool Approximately(const Vector2& a, const Vector2& b) { return glm::length(a - b) < 1e-5f; }
-bool Approximately(const Vector3& a, const Vector3& b) { return glm::length(a - b) < 1e-5f; }
+bool Approximately(const Vector2& a, const Vector2& b) {
+    return glm::length(a - b) < 1e-5f;
+}
+bool Approximately(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b) < 1e-5f;
+}
 
 }  // namespace engine

@@ -17,14 +17,17 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 // The axis-aligned half size of a box of half extents `half` turned by `rotation`.
 Vector3 RotatedExtents(const Quaternion& rotation, const Vector3& half) {
     const glm::mat3 r = glm::mat3_cast(rotation);
     Vector3 out{};
     for (int row = 0; row < 3; ++row)
-        out[row] = std::fabs(r[0][row]) * half.x + std::fabs(r[1][row]) * half.y + std::fabs(r[2][row]) * half.z;
+        out[row] =
+            std::fabs(r[0][row]) * half.x + std::fabs(r[1][row]) * half.y + std::fabs(r[2][row]) * half.z;
     return out;
 }
 
@@ -40,7 +43,9 @@ Collider::~Collider() {
     if (physics_) physics_->RemoveCollider(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get(GetWorld()).AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get(GetWorld()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (physics_) physics_->RemoveCollider(*this);
@@ -66,8 +71,12 @@ Bounds Collider::GetBounds() const {
     Bounds b;
     b.center = ws.center;
     switch (Shape()) {
-        case ColliderShape::Box: b.extents = RotatedExtents(ws.rotation, d); break;
-        case ColliderShape::Sphere: b.extents = Vector3(d.x); break;
+        case ColliderShape::Box:
+            b.extents = RotatedExtents(ws.rotation, d);
+            break;
+        case ColliderShape::Sphere:
+            b.extents = Vector3(d.x);
+            break;
         case ColliderShape::Capsule: {
             const Vector3 tip = ws.rotation * (Axis(static_cast<int>(d.z)) * d.y);
             b.extents = Vector3(std::fabs(tip.x), std::fabs(tip.y), std::fabs(tip.z)) + Vector3(d.x);
@@ -86,7 +95,8 @@ bool Collider::ContainsPoint(const Vector3& worldPoint) const {
         case ColliderShape::Box:
             return std::fabs(local.x) <= d.x + slack && std::fabs(local.y) <= d.y + slack &&
                    std::fabs(local.z) <= d.z + slack;
-        case ColliderShape::Sphere: return Magnitude(local) <= d.x + slack;
+        case ColliderShape::Sphere:
+            return Magnitude(local) <= d.x + slack;
         case ColliderShape::Capsule: {
             const int axis = static_cast<int>(d.z);
             Vector3 nearest(0.0f);
@@ -111,8 +121,9 @@ Vector3 SphereCollider::ScaledDimensions(const Vector3& scale) const {
 
 Vector3 CapsuleCollider::ScaledDimensions(const Vector3& scale) const {
     const int axis = std::clamp(direction, 0, 2);
-    const float across = axis == 0 ? MaxAbs(scale.y, scale.z) : axis == 1 ? MaxAbs(scale.x, scale.z)
-                                                                          : MaxAbs(scale.x, scale.y);
+    const float across = axis == 0   ? MaxAbs(scale.y, scale.z)
+                         : axis == 1 ? MaxAbs(scale.x, scale.z)
+                                     : MaxAbs(scale.x, scale.y);
     const float r = std::max(std::fabs(radius) * across, kMinExtent);
     const float halfLength = std::max(std::fabs(height * scale[axis]) * 0.5f - r, 0.0f);
     return Vector3(r, halfLength, static_cast<float>(axis));

@@ -21,7 +21,7 @@ enum class ColliderShape { Box = 0, Sphere = 1, Capsule = 2 };
 
 // The base of the three collider kinds.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // Local centre of the shape, relative to the object's transform.
@@ -59,11 +59,11 @@ public:
         t.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     physics_detail::ColliderSlot* slot_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
@@ -71,7 +71,7 @@ private:
 
 // An oriented box of `size` around the centre.
 class BoxCollider final : public Collider {
-public:
+  public:
     Vector3 size{1.0f, 1.0f, 1.0f};
 
     ColliderShape Shape() const override { return ColliderShape::Box; }
@@ -82,7 +82,7 @@ public:
 
 // A sphere of `radius` around the centre; a non-uniform scale takes its largest axis.
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
@@ -93,7 +93,7 @@ public:
 
 // A capsule along one local axis (`direction` 0 = X, 1 = Y, 2 = Z); `height` includes both caps.
 class CapsuleCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

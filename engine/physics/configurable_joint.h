@@ -17,7 +17,7 @@ struct JointSlot;
 }
 
 class ConfigurableJoint final : public Component {
-public:
+  public:
     using RequiredComponents = Requires<Rigidbody>;
 
     ~ConfigurableJoint() override;
@@ -31,11 +31,11 @@ public:
         t.Field("connectedBody", &ConfigurableJoint::connectedBody);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     physics_detail::JointSlot* slot_ = nullptr;
     PhysicsWorld* physics_ = nullptr;

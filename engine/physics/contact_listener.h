@@ -18,7 +18,7 @@ class Collider;
 class Collision;
 
 class ContactListener {
-public:
+  public:
     virtual ~ContactListener() = default;
 
     virtual void OnCollisionEnter(const Collision& collision) {}

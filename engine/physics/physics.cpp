@@ -49,7 +49,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
                                                float maxDistance, std::uint32_t mask,
                                                QueryTriggers triggers) {
     PhysicsWorld* p = Current();
-    return p ? p->SphereCastAll(origin, radius, direction, maxDistance, mask, triggers) : std::vector<RaycastHit>{};
+    return p ? p->SphereCastAll(origin, radius, direction, maxDistance, mask, triggers)
+             : std::vector<RaycastHit>{};
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, std::uint32_t mask,
@@ -108,9 +109,13 @@ const ProjectSettings& CurrentSettings() {
 
 }  // namespace
 
-int Layers::NameToLayer(std::string_view name) { return CurrentSettings().NameToLayer(name); }
+int Layers::NameToLayer(std::string_view name) {
+    return CurrentSettings().NameToLayer(name);
+}
 
-std::string Layers::NameOf(int layer) { return std::string(CurrentSettings().LayerToName(layer)); }
+std::string Layers::NameOf(int layer) {
+    return std::string(CurrentSettings().LayerToName(layer));
+}
 
 std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;

@@ -3,7 +3,8 @@
 // physics_world.h for what they do). Without a current world they find nothing.
 //
 //     engine::RaycastHit hit;
-//     if (engine::Physics::SphereCast(origin, 1.0f, forward, hit, 1000.0f, mask)) target = hit.GetTransform();
+//     if (engine::Physics::SphereCast(origin, 1.0f, forward, hit, 1000.0f, mask)) target =
+//     hit.GetTransform();
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,11 +22,11 @@ class Collider;
 class PhysicsWorld;
 
 class Physics {
-public:
+  public:
     Physics() = delete;
 
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfiniteDistance,
-                        std::uint32_t mask = kDefaultRaycastLayers,
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = kInfiniteDistance, std::uint32_t mask = kDefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::UseSetting);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = kInfiniteDistance, std::uint32_t mask = kDefaultRaycastLayers,
@@ -41,12 +42,14 @@ public:
                                   std::span<RaycastHit> results, float maxDistance = kInfiniteDistance,
                                   std::uint32_t mask = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::UseSetting);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius,
+                                                 const Vector3& direction,
                                                  float maxDistance = kInfiniteDistance,
                                                  std::uint32_t mask = kDefaultRaycastLayers,
                                                  QueryTriggers triggers = QueryTriggers::UseSetting);
 
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, std::uint32_t mask = kAllLayers,
+    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
+                                                std::uint32_t mask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::UseSetting);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                      std::uint32_t mask = kAllLayers,
@@ -60,13 +63,13 @@ public:
     static bool LayersCollide(int a, int b);
     static void SyncTransforms();
 
-private:
+  private:
     static PhysicsWorld* Current();
 };
 
 // Layer names and masks from the project settings of the current world's content.
 class Layers {
-public:
+  public:
     Layers() = delete;
 
     // The layer with this name, or -1.

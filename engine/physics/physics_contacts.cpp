@@ -43,8 +43,8 @@ void PhysicsWorld::Impl::GatherContacts() {
             ColliderSlot* s1 = ColliderAt(m->getBody1(), p.m_index1);
             if (!s0 || !s1 || s0 == s1 || !CollidersMayTouch(*s0, *s1)) continue;
             // Bullet's normal points from body 1 towards body 0.
-            RawContact raw{s0, s1, (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5, p.m_normalWorldOnB,
-                           p.getDistance()};
+            RawContact raw{s0, s1, (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5,
+                           p.m_normalWorldOnB, p.getDistance()};
             if (s0->serial > s1->serial) {
                 std::swap(raw.a, raw.b);
                 raw.normalOnA = -raw.normalOnA;
@@ -81,8 +81,8 @@ void PhysicsWorld::Impl::GatherContacts() {
     while (raw < rawContacts.size() || prev < pairs.size()) {
         const bool havePrev = prev < pairs.size();
         const bool haveRaw = raw < rawContacts.size();
-        if (havePrev && (!haveRaw || keyLess(pairs[prev].serialA, pairs[prev].serialB, rawContacts[raw].a->serial,
-                                               rawContacts[raw].b->serial))) {
+        if (havePrev && (!haveRaw || keyLess(pairs[prev].serialA, pairs[prev].serialB,
+                                             rawContacts[raw].a->serial, rawContacts[raw].b->serial))) {
             const PairState& gone = pairs[prev++];
             addEvent(ContactPhase::Exit, gone.trigger, gone.a, gone.b, 0, 0);
             continue;
@@ -90,7 +90,8 @@ void PhysicsWorld::Impl::GatherContacts() {
         // One group of points for a collider pair.
         const RawContact& head = rawContacts[raw];
         const std::size_t begin = raw;
-        while (raw < rawContacts.size() && rawContacts[raw].a == head.a && rawContacts[raw].b == head.b) ++raw;
+        while (raw < rawContacts.size() && rawContacts[raw].a == head.a && rawContacts[raw].b == head.b)
+            ++raw;
         PairState now;
         now.serialA = head.a->serial;
         now.serialB = head.b->serial;
@@ -174,7 +175,8 @@ void PhysicsWorld::Impl::DeliverSide(const ContactEvent& event, bool sideA) {
         SceneObject* object = target.Get();
         if (!object || !object->ActiveInHierarchy()) continue;
         receivers.clear();
-        for (std::size_t i = 0; i < object->ComponentCount(); ++i) receivers.emplace_back(object->ComponentAt(i));
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i)
+            receivers.emplace_back(object->ComponentAt(i));
         for (const Ref<Component>& ref : receivers) {
             Component* component = ref.Get();
             if (!component) continue;
@@ -186,7 +188,8 @@ void PhysicsWorld::Impl::DeliverSide(const ContactEvent& event, bool sideA) {
             Collider& otherNow = *otherRef.Get();
             switch (event.phase) {
                 case ContactPhase::Enter:
-                    event.trigger ? listener->OnTriggerEnter(otherNow) : listener->OnCollisionEnter(collision);
+                    event.trigger ? listener->OnTriggerEnter(otherNow)
+                                  : listener->OnCollisionEnter(collision);
                     break;
                 case ContactPhase::Stay:
                     event.trigger ? listener->OnTriggerStay(otherNow) : listener->OnCollisionStay(collision);

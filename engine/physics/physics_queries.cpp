@@ -56,7 +56,8 @@ PlacedShape PlacedOf(const ColliderSlot& slot) {
     if (slot.object)
         placed.pose = slot.object->getWorldTransform();
     else
-        placed.pose = slot.body->body->getWorldTransform() * slot.body->compound->getChildTransform(slot.childIndex);
+        placed.pose =
+            slot.body->body->getWorldTransform() * slot.body->compound->getChildTransform(slot.childIndex);
     return placed;
 }
 
@@ -74,21 +75,22 @@ void PhysicsWorld::Impl::ForEachCollider(const btCollisionObject& candidate, F&&
     if (candidate.getUserIndex() == physics_detail::kColliderObject) {
         visit(*static_cast<ColliderSlot*>(candidate.getUserPointer()));
     } else if (candidate.getUserIndex() == physics_detail::kBodyObject) {
-        for (ColliderSlot* solid : static_cast<const BodySlot*>(candidate.getUserPointer())->solids) visit(*solid);
+        for (ColliderSlot* solid : static_cast<const BodySlot*>(candidate.getUserPointer())->solids)
+            visit(*solid);
     }
 }
 
 bool PhysicsWorld::Impl::HitTriggers(QueryTriggers triggers) const {
     return triggers == QueryTriggers::UseSetting ? settings.queriesHitTriggers
-                                                          : triggers == QueryTriggers::Hit;
+                                                 : triggers == QueryTriggers::Hit;
 }
 
 bool PhysicsWorld::Impl::PassesQuery(const ColliderSlot& slot, std::uint32_t mask, bool hitTriggers) const {
     return ((mask >> slot.layer) & 1u) && (hitTriggers || !slot.Trigger());
 }
 
-void PhysicsWorld::Impl::Cast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                              std::uint32_t mask, bool hitTriggers, bool nearestOnly) {
+void PhysicsWorld::Impl::Cast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, std::uint32_t mask, bool hitTriggers, bool nearestOnly) {
     hits.clear();
     castHits.clear();
     candidates.clear();
@@ -126,7 +128,8 @@ void PhysicsWorld::Impl::Cast(const Vector3& origin, float radius, const Vector3
     }
 }
 
-void PhysicsWorld::Impl::Overlap(const Vector3& position, float radius, std::uint32_t mask, bool hitTriggers) {
+void PhysicsWorld::Impl::Overlap(const Vector3& position, float radius, std::uint32_t mask,
+                                 bool hitTriggers) {
     overlaps.clear();
     candidates.clear();
     if (std::isnan(radius) || radius < 0.0f) return;
@@ -147,8 +150,8 @@ void PhysicsWorld::Impl::Overlap(const Vector3& position, float radius, std::uin
 
 // ---- PhysicsWorld queries ------------------------------------------------------------------------
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           std::uint32_t mask, QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, std::uint32_t mask, QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Cast(origin, 0.0f, direction, maxDistance, mask, m.HitTriggers(triggers), true);
     if (m.hits.empty()) return false;
@@ -175,9 +178,9 @@ int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const 
     return static_cast<int>(count);
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                    float maxDistance, std::uint32_t mask,
-                                                    QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    std::uint32_t mask, QueryTriggers triggers) {
     Impl& m = *impl_;
     m.Cast(origin, radius, direction, maxDistance, mask, m.HitTriggers(triggers), false);
     return m.hits;

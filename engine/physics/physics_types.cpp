@@ -17,14 +17,18 @@ SceneObject* HitObject(const Ref<Collider>& collider, const Ref<Rigidbody>& rigi
 
 }  // namespace
 
-SceneObject* RaycastHit::GetSceneObject() const { return HitObject(collider, rigidbody); }
+SceneObject* RaycastHit::GetSceneObject() const {
+    return HitObject(collider, rigidbody);
+}
 
 Transform* RaycastHit::GetTransform() const {
     SceneObject* o = GetSceneObject();
     return o ? &o->GetTransform() : nullptr;
 }
 
-SceneObject* Collision::GetSceneObject() const { return HitObject(collider, rigidbody); }
+SceneObject* Collision::GetSceneObject() const {
+    return HitObject(collider, rigidbody);
+}
 
 Transform* Collision::GetTransform() const {
     SceneObject* o = GetSceneObject();

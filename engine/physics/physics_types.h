@@ -55,15 +55,15 @@ struct RaycastHit {
 // One point where two colliders touch.
 struct ContactPoint {
     Vector3 point{};
-    Vector3 normal{};        // points away from the other collider, towards this one
-    float separation = 0.0f; // negative while the colliders interpenetrate
+    Vector3 normal{};         // points away from the other collider, towards this one
+    float separation = 0.0f;  // negative while the colliders interpenetrate
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;
 };
 
 // A collision as seen from one side: every field describes the other side of the contact.
 class Collision {
-public:
+  public:
     Ref<Collider> collider;
     Ref<Rigidbody> rigidbody;
     // This side's velocity minus the other side's, at the time of the step.

@@ -9,7 +9,9 @@ Rigidbody::~Rigidbody() {
     if (physics_) physics_->RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get(GetWorld()).AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get(GetWorld()).AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (physics_) physics_->RemoveBody(*this);
@@ -24,14 +26,24 @@ bool Rigidbody::PendingForces::Any() const {
 
 void Rigidbody::Accumulate(PendingForces& into, const Vector3& v, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: into.force += v; break;
-        case ForceMode::Impulse: into.impulse += v; break;
-        case ForceMode::VelocityChange: into.velocityChange += v; break;
-        case ForceMode::Acceleration: into.acceleration += v; break;
+        case ForceMode::Force:
+            into.force += v;
+            break;
+        case ForceMode::Impulse:
+            into.impulse += v;
+            break;
+        case ForceMode::VelocityChange:
+            into.velocityChange += v;
+            break;
+        case ForceMode::Acceleration:
+            into.acceleration += v;
+            break;
     }
 }
 
-Vector3 Rigidbody::Velocity() const { return physics_ ? physics_->BodyVelocity(*this, false) : velocity_; }
+Vector3 Rigidbody::Velocity() const {
+    return physics_ ? physics_->BodyVelocity(*this, false) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     if (physics_)
@@ -59,7 +71,11 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (physics_ && !isKinematic) Accumulate(torques_, torque, mode);
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
-Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+Quaternion Rigidbody::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ enum class ForceMode {
 };
 
 class Rigidbody final : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass = 1.0f;
@@ -56,11 +56,11 @@ public:
             .Field("isKinematic", &Rigidbody::isKinematic);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     // Forces gathered for the next step, one sum per mode.

@@ -26,8 +26,8 @@ struct SweepResult {
     btVector3 point;        // on the shape's surface
     btVector3 normal;       // of the surface, towards the cast
 };
-bool SweepSphere(const PlacedShape& shape, const btVector3& origin, const btVector3& direction, double maxDistance,
-                 double radius, SweepResult& result);
+bool SweepSphere(const PlacedShape& shape, const btVector3& origin, const btVector3& direction,
+                 double maxDistance, double radius, SweepResult& result);
 
 // The distance from a point to the shape (0 inside it).
 double DistanceToShape(const PlacedShape& shape, const btVector3& point);

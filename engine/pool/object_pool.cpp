@@ -1,8 +1,8 @@
 #include "engine/pool/object_pool.h"
 
+#include "engine/content/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/scene/messages.h"
-#include "engine/content/instantiate.h"
 
 namespace engine {
 

@@ -32,7 +32,7 @@
 namespace engine {
 
 class ObjectPool : public WorldService {
-public:
+  public:
     using Factory = std::function<SceneObject*(Transform& group)>;
 
     explicit ObjectPool(World& world) : world_(world) {}
@@ -63,7 +63,7 @@ public:
 
     void OnObjectDestroyed(SceneObject& object) override;
 
-private:
+  private:
     struct Member {
         int templateId = 0;
         bool spawned = false;
@@ -73,8 +73,8 @@ private:
 
     World& world_;
     Ref<SceneObject> group_;
-    std::unordered_map<int, Member> members_;                        // by the copy's instance id
-    std::unordered_map<int, std::vector<Ref<SceneObject>>> free_;    // by the template's instance id
+    std::unordered_map<int, Member> members_;                      // by the copy's instance id
+    std::unordered_map<int, std::vector<Ref<SceneObject>>> free_;  // by the template's instance id
 };
 
 template <class T>

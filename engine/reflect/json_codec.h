@@ -428,5 +428,4 @@ struct JsonCodec<Bounds> {
     }
 };
 
-
 }  // namespace engine

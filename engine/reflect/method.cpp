@@ -41,7 +41,8 @@ std::string_view TypeNameOf(const Object& object) {
     return t ? std::string_view(t->name) : std::string_view("an unregistered type");
 }
 
-bool CallBoundMethod(const BoundMethod& bound, const Object& target, std::string_view name, const MethodArg& arg) {
+bool CallBoundMethod(const BoundMethod& bound, const Object& target, std::string_view name,
+                     const MethodArg& arg) {
     if (!bound.method->Accepts(arg)) {
         LogError("{}.{} on '{}' takes {} and was called with {}; not called", TypeNameOf(target), name,
                  NameForMessages(target), ArgKindName(bound.method->arg), ArgKindName(arg.kind));
@@ -60,7 +61,8 @@ BoundMethod FindBoundMethod(Object& object, std::string_view name) {
     if (BoundMethod found = registry.FindMethod(*type, self, name)) return found;
     // Types registered without naming a base still have the methods of their kind (every
     // component has the component's methods).
-    if (const RegisteredType* base = registry.ImplicitBaseFor(object); base && base != type && base->fromObject) {
+    if (const RegisteredType* base = registry.ImplicitBaseFor(object);
+        base && base != type && base->fromObject) {
         if (void* asBase = base->fromObject(&object)) return registry.FindMethod(*base, asBase, name);
     }
     return {};

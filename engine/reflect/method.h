@@ -20,7 +20,6 @@
 
 namespace engine {
 
-
 enum class ArgKind { None = 0, String = 1, Int = 2, Float = 3, Bool = 4, Object = 5 };
 
 // The one optional argument of a call by name.
@@ -99,7 +98,8 @@ std::string_view TypeNameOf(const Object& object);
 
 // Calls a found method when the argument fits; a misfit is a data error, logged, and nothing is
 // called.
-bool CallBoundMethod(const BoundMethod& bound, const Object& target, std::string_view name, const MethodArg& arg);
+bool CallBoundMethod(const BoundMethod& bound, const Object& target, std::string_view name,
+                     const MethodArg& arg);
 
 // The method `name` of any registered object (a component, a scene object, a data asset), searched
 // in its registered type and then its registered bases.

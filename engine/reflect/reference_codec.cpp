@@ -76,7 +76,8 @@ bool WriteObjectReference(const Object* target, OrderedJson& out, JsonWriteConte
         out = nullptr;
         return true;
     }
-    if (auto* named = dynamic_cast<const StoredByName*>(target); named && !named->StoredReferenceName().empty()) {
+    if (auto* named = dynamic_cast<const StoredByName*>(target);
+        named && !named->StoredReferenceName().empty()) {
         out = OrderedJson::object();
         out[named->StoredReferenceKind()] = named->StoredReferenceName();
         return true;

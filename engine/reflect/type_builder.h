@@ -17,8 +17,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/reflect/reference_codec.h"  // so that Ref<T> fields have their codec
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/reference_codec.h"  // so that Ref<T> fields have their codec
 #include "engine/reflect/type_info.h"
 
 namespace engine {

@@ -7,7 +7,8 @@
 namespace engine {
 
 TypeRegistry& TypeRegistry::Global() {
-    if (WorldContext* world = WorldContext::CurrentOrLog("The type registry")) return world->GetOrAddService<TypeRegistry>();
+    if (WorldContext* world = WorldContext::CurrentOrLog("The type registry"))
+        return world->GetOrAddService<TypeRegistry>();
     static TypeRegistry detached;
     detached.Clear();
     return detached;

@@ -15,9 +15,15 @@ namespace {
 std::uint64_t g_waitSerial = 0;
 }
 
-std::uint64_t NextWaitSerial() { return ++g_waitSerial; }
-std::int64_t CurrentFrame() { return WorldContext::Current() ? WorldContext::Current()->GetClock().frameCount : 0; }
-double CurrentTime() { return WorldContext::Current() ? WorldContext::Current()->GetClock().time : 0.0; }
+std::uint64_t NextWaitSerial() {
+    return ++g_waitSerial;
+}
+std::int64_t CurrentFrame() {
+    return WorldContext::Current() ? WorldContext::Current()->GetClock().frameCount : 0;
+}
+double CurrentTime() {
+    return WorldContext::Current() ? WorldContext::Current()->GetClock().time : 0.0;
+}
 double CurrentRealtime() {
     return WorldContext::Current() ? WorldContext::Current()->GetClock().realtimeSinceStartup : 0.0;
 }
@@ -130,7 +136,9 @@ void Routine::promise_type::unhandled_exception() {
 
 // ---- RoutineScheduler ------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(RoutineHost& host, Routine routine, std::string name) {
     if (!routine.Valid()) return {};
@@ -256,7 +264,8 @@ void RoutineScheduler::Compact() {
     auto gone = [](const std::shared_ptr<RoutineState>& s) { return !s->scheduled_ || s->done_; };
     if (std::none_of(active_.begin(), active_.end(), gone)) return;
     std::vector<std::shared_ptr<RoutineState>> leaving;
-    auto keepEnd = std::stable_partition(active_.begin(), active_.end(), [&](const auto& s) { return !gone(s); });
+    auto keepEnd =
+        std::stable_partition(active_.begin(), active_.end(), [&](const auto& s) { return !gone(s); });
     leaving.assign(std::make_move_iterator(keepEnd), std::make_move_iterator(active_.end()));
     active_.erase(keepEnd, active_.end());
     leaving.clear();

@@ -31,7 +31,6 @@
 #include "engine/core/clock.h"
 #include "engine/core/lifetime.h"
 
-
 namespace engine {
 
 class Clock;
@@ -41,7 +40,7 @@ class RoutineState;
 
 // What hosts routines (a component): the scheduler asks it whether its routines may run.
 class RoutineHost {
-public:
+  public:
     virtual ~RoutineHost() = default;
     // The host's object is active in the hierarchy (routines end for good when it is not).
     virtual bool RoutineHostActive() const = 0;
@@ -108,7 +107,7 @@ struct WaitChoice {
 
 // Base for custom wait objects that game code derives from.
 class WaitObject {
-public:
+  public:
     virtual ~WaitObject() = default;
     virtual bool keepWaiting() = 0;
 };
@@ -146,7 +145,7 @@ enum class WaitKind {
 class RoutineHandle;
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -170,7 +169,7 @@ public:
     void SetMark(const void* mark);
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -180,7 +179,7 @@ private:
 
 // A started routine, shared by the scheduler, the host and any handle.
 class RoutineState : public std::enable_shared_from_this<RoutineState> {
-public:
+  public:
     RoutineState(Routine::Handle root, RoutineHost* host, std::string name);
     ~RoutineState();
 
@@ -195,9 +194,9 @@ public:
     // Internal: used by the awaiters and the scheduler.
     struct Wait {
         WaitKind kind = WaitKind::None;
-        std::int64_t frame = 0;       // frame in which the wait began
-        std::uint64_t serial = 0;     // order in which waits began, to skip waits set in this pass
-        double until = 0.0;           // for timed waits
+        std::int64_t frame = 0;    // frame in which the wait began
+        std::uint64_t serial = 0;  // order in which waits began, to skip waits set in this pass
+        double until = 0.0;        // for timed waits
         std::function<bool()> keepWaiting;
         std::function<EndOfFrameAnswer()> endOfFramePoll;
         std::shared_ptr<RoutineState> other;
@@ -210,7 +209,7 @@ public:
     // Ends the routine without an error: at once when it is suspended, else once it suspends.
     void End();
 
-private:
+  private:
     friend class RoutineScheduler;
     friend class Component;
     std::vector<std::coroutine_handle<>> stack_;  // root first; the top one runs
@@ -253,7 +252,7 @@ inline void Routine::SetMark(const void* mark) {
 
 // Identity of a started routine; empty when the start was refused.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool Valid() const { return static_cast<bool>(state_); }
@@ -263,7 +262,7 @@ public:
     const std::shared_ptr<RoutineState>& State() const { return state_; }
     friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.state_ == b.state_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
@@ -378,7 +377,7 @@ decltype(auto) Routine::promise_type::await_transform(A&& a) {
 
 // Resumes the routines of one world, in the order they were started.
 class RoutineScheduler {
-public:
+  public:
     // Timed waits read `clock`, the clock of the world that owns the scheduler.
     explicit RoutineScheduler(const Clock& clock) : clock_(&clock) {}
     ~RoutineScheduler();
@@ -395,7 +394,7 @@ public:
 
     std::size_t ActiveCount() const;
 
-private:
+  private:
     void Schedule(const std::shared_ptr<RoutineState>& s);
     void Compact();
     bool Due(const RoutineState& s, std::uint64_t passSerial) const;

@@ -9,11 +9,19 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-World& Component::GetWorld() const { return object_->GetWorld(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
 
-const std::string& Component::Tag() const { return object_->Tag(); }
-bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
+const std::string& Component::Tag() const {
+    return object_->Tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return object_->CompareTag(tag);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && object_ && object_->ActiveInHierarchy();
@@ -83,7 +91,9 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return GetWorld().Routines().Start(*this, std::move(routine), std::move(name));
 }
 
-void Component::StartRoutine(const RoutineHandle& handle) { GetWorld().Routines().Restart(*this, handle); }
+void Component::StartRoutine(const RoutineHandle& handle) {
+    GetWorld().Routines().Restart(*this, handle);
+}
 
 void Component::StopRoutine(const RoutineHandle& handle) {
     const auto& state = handle.State();
@@ -97,8 +107,12 @@ void Component::StopAllRoutines() {
         if (auto s = weak.lock()) GetWorld().Routines().Stop(s);
 }
 
-bool Component::RoutineHostActive() const { return object_ && object_->ActiveInHierarchy(); }
-bool Component::RoutineHostDestroying() const { return IsDestroying() || (object_ && object_->IsDestroying()); }
+bool Component::RoutineHostActive() const {
+    return object_ && object_->ActiveInHierarchy();
+}
+bool Component::RoutineHostDestroying() const {
+    return IsDestroying() || (object_ && object_->IsDestroying());
+}
 const std::string& Component::RoutineHostName() const {
     static const std::string none = "(none)";
     return object_ ? object_->Name() : none;

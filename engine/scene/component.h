@@ -25,7 +25,7 @@ template <class... T>
 struct Requires {};
 
 class Component : public Object, public RoutineHost {
-public:
+  public:
     Component() = default;
     // A copy takes the designer state (`enabled`), not the run-time state of the source.
     Component(const Component& other);
@@ -69,7 +69,7 @@ public:
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -84,7 +84,7 @@ protected:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     friend class RoutineScheduler;

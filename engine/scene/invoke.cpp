@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/scene/messages.h"
 
 namespace engine {
 

@@ -67,7 +67,6 @@ bool BroadcastMessage(SceneObject& root, std::string_view name, const MethodArg&
     return any;
 }
 
-
 RoutineHandle StartRoutineByName(Component& component, std::string_view name, const MethodArg& arg) {
     if (!component.IsAlive()) return {};
     const BoundMethod bound = FindBoundMethod(component, name);

@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/reflect/reference_codec.h"
 #include "engine/core/event.h"
 #include "engine/core/lifetime.h"
 #include "engine/reflect/method.h"
+#include "engine/reflect/reference_codec.h"
 
 namespace engine {
 

@@ -16,7 +16,8 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        LogError("A layer must be between 0 and 31; '{}' keeps layer {} instead of {}", Name(), layer_, layer);
+        LogError("A layer must be between 0 and 31; '{}' keeps layer {} instead of {}", Name(), layer_,
+                 layer);
         return;
     }
     layer_ = layer;
@@ -84,7 +85,8 @@ void SceneObject::PropagateActivation(bool nowActive) {
     for (const auto& ref : kids) {
         SceneObject* k = ref.Get();
         if (!self) return;
-        if (!k || k->transform_.parent_ != &transform_ || !k->activeSelf_ || k->activeInHierarchy_ != nowActive)
+        if (!k || k->transform_.parent_ != &transform_ || !k->activeSelf_ ||
+            k->activeInHierarchy_ != nowActive)
             continue;
         if (ActiveInHierarchy() != nowActive) return;
         k->PropagateActivation(nowActive);

@@ -18,7 +18,7 @@ namespace engine {
 class World;
 
 class SceneObject final : public Object {
-public:
+  public:
     SceneObject(World& world, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -73,7 +73,7 @@ public:
         return index < components_.size() ? components_[index].get() : nullptr;
     }
 
-private:
+  private:
     friend class World;
     friend class Transform;
 

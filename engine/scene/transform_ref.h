@@ -8,7 +8,7 @@
 namespace engine {
 
 class TransformRef {
-public:
+  public:
     TransformRef() = default;
     TransformRef(Transform* t) { Reset(t); }
     TransformRef(Transform& t) { Reset(&t); }
@@ -23,7 +23,7 @@ public:
     void Reset(Transform* t = nullptr) { object_.Reset(t ? &t->GetSceneObject() : nullptr); }
     SceneObject* Object() const { return object_.Get(); }
 
-private:
+  private:
     Ref<SceneObject> object_;
 };
 

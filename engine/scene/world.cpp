@@ -51,7 +51,9 @@ void World::RegisterComponent(Component& c) {
     }
 }
 
-void World::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+void World::QueueStart(Component& c) {
+    pendingStarts_.emplace_back(&c);
+}
 
 void World::DropFromPhase(Component& c, int phase) {
     auto& list = phaseLists_[phase];
@@ -64,7 +66,8 @@ void World::DropFromPhase(Component& c, int phase) {
 }
 
 void World::ForgetComponent(Component& c) {
-    if (c.worldSlot_ < components_.size() && components_[c.worldSlot_] == &c) components_[c.worldSlot_] = nullptr;
+    if (c.worldSlot_ < components_.size() && components_[c.worldSlot_] == &c)
+        components_[c.worldSlot_] = nullptr;
     for (int p = 0; p < 3; ++p) DropFromPhase(c, p);
     holes_ = true;
 }
@@ -78,7 +81,8 @@ std::vector<SceneObject*> World::Objects() const {
 }
 
 std::size_t World::ObjectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !!o; }));
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !!o; }));
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
@@ -276,8 +280,9 @@ void World::RunDestroys() {
     // Callbacks may ask for more destruction; those due now run in the same phase.
     for (int round = 0; round < 64 && !pendingDestroys_.empty(); ++round) {
         std::vector<Ref<Object>> due;
-        auto it = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                        [&](const PendingDestroy& p) { return p.at > clock_.time + kTimeSlack; });
+        auto it =
+            std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                  [&](const PendingDestroy& p) { return p.at > clock_.time + kTimeSlack; });
         for (auto d = it; d != pendingDestroys_.end(); ++d) due.push_back(d->target);
         pendingDestroys_.erase(it, pendingDestroys_.end());
         if (due.empty()) break;
@@ -342,8 +347,8 @@ void World::RunFixedSteps() {
     long long steps = 0;
     while (fixedAccumulator_ + kTimeSlack >= step) {
         if (steps == mostSteps) {
-            LogError("A frame needed more than {} fixed steps of {} s; {} s of fixed time are dropped", mostSteps,
-                     step, fixedAccumulator_);
+            LogError("A frame needed more than {} fixed steps of {} s; {} s of fixed time are dropped",
+                     mostSteps, step, fixedAccumulator_);
             fixedAccumulator_ = 0.0;
             break;
         }
@@ -386,22 +391,22 @@ void World::Step(float dt) {
     if (quit_) return;
     WorldContext* previous = MakeCurrent();
     ++clock_.frameCount;
-    RunServices(Phase::SceneLoads);    // 1
-    clock_.Advance(dt);                // 2
-    RunServices(Phase::Messages);      // 3: services post what came due,
+    RunServices(Phase::SceneLoads);       // 1
+    clock_.Advance(dt);                   // 2
+    RunServices(Phase::Messages);         // 3: services post what came due,
     Messages().Drain(clock_.frameCount);  //    then everything runs in post order
-    RunFixedSteps();                   // 4
-    RunServices(Phase::Input);         // 5
-    RunStarts();                       // 6
-    RunUpdates();                      // 7
-    routines_.ResumeWaits();           // 8
-    RunServices(Phase::Invokes);       // 9
-    RunServices(Phase::Animation);     // 10
+    RunFixedSteps();                      // 4
+    RunServices(Phase::Input);            // 5
+    RunStarts();                          // 6
+    RunUpdates();                         // 7
+    routines_.ResumeWaits();              // 8
+    RunServices(Phase::Invokes);          // 9
+    RunServices(Phase::Animation);        // 10
     RunServices(Phase::Tweens);
-    RunLateUpdates();                  // 11
-    RunDestroys();                     // 12
-    RunServices(Phase::Render);        // 13
-    routines_.ResumeEndOfFrame();      // 14
+    RunLateUpdates();              // 11
+    RunDestroys();                 // 12
+    RunServices(Phase::Render);    // 13
+    routines_.ResumeEndOfFrame();  // 14
     RunDestroys();
     if (quitRequested_) Quit();
     RestoreCurrent(previous);

@@ -47,7 +47,7 @@
 namespace engine {
 
 class World : public WorldContext {
-public:
+  public:
     // The smallest fixed step a world takes; a smaller setting is raised to it.
     static constexpr double kMinFixedDeltaTime = 0.0001;
 
@@ -64,7 +64,8 @@ public:
 
     // Creates an object as a root of the active scene (or under `parent`). Create it inactive to
     // add several components before their Awake runs in order on `SetActive(true)`.
-    SceneObject& CreateObject(std::string name = "New Object", Transform* parent = nullptr, bool active = true);
+    SceneObject& CreateObject(std::string name = "New Object", Transform* parent = nullptr,
+                              bool active = true);
 
     // Destruction is deferred to the destruction phase (or `delay` scaled seconds later).
     void Destroy(Object* object, float delay = 0.0f);
@@ -119,7 +120,7 @@ public:
     // Internal: takes a component out of a phase list once it is known to lack that method.
     void DropFromPhase(Component& c, int phase);
 
-private:
+  private:
     friend class SceneObject;
 
     struct PendingDestroy {

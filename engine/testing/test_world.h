@@ -23,7 +23,7 @@ struct TestWorldScaffold {
 }  // namespace detail
 
 class TestWorld : private detail::TestWorldScaffold, public World {
-public:
+  public:
     static constexpr float kDefaultDt = 0.02f;
 
     TestWorld();
@@ -40,7 +40,6 @@ public:
     // The fixed wall clock starts at 2026-01-05 12:00:00 UTC (a Monday).
     static WallClock::TimePoint DefaultUtcNow();
     void SetUtcNow(WallClock::TimePoint now) { WallClock::SetOverride(now); }
-
 };
 
 }  // namespace engine::testing

@@ -10,7 +10,9 @@
 namespace engine::testing {
 
 namespace {
-std::string NameOf(const SceneObject* object) { return object ? "'" + object->Name() + "'" : "nothing"; }
+std::string NameOf(const SceneObject* object) {
+    return object ? "'" + object->Name() + "'" : "nothing";
+}
 }  // namespace
 
 std::optional<Vector2> UiDriver::CentreOf(const Component& element) const {

@@ -18,7 +18,7 @@
 namespace engine::testing {
 
 class UiDriver {
-public:
+  public:
     explicit UiDriver(World& world) : world_(world) {}
 
     // Presses and releases at the centre of the element's rectangle (a control's target graphic
@@ -43,7 +43,7 @@ public:
 
     const std::string& LastFailure() const { return failure_; }
 
-private:
+  private:
     bool OnScreen(const Vector2& point);
     std::optional<Vector2> AimAt(const Component& element);
 

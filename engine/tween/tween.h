@@ -44,7 +44,7 @@ inline constexpr double kTweenTimeTolerance = 1e-5;
 
 // One node of the tween clock: a property tween or a sequence.
 class TweenCore {
-public:
+  public:
     virtual ~TweenCore() = default;
 
     float delay = 0.0f;
@@ -70,13 +70,13 @@ public:
     bool IsNested() const { return nested_; }
     void SetNested() { nested_ = true; }
 
-protected:
+  protected:
     // Takes the start values.
     virtual void Begin() {}
     // Applies the state at `playTime` seconds after the delay, 0 <= playTime <= Duration().
     virtual void Apply(double playTime) = 0;
 
-private:
+  private:
     bool begun_ = false;
     bool complete_ = false;
     bool killed_ = false;
@@ -102,7 +102,7 @@ inline Quaternion TweenLerp(const Quaternion& a, const Quaternion& b, float t) {
 // A value read and written through a getter and a setter.
 template <class T>
 class PropertyTween : public TweenCore {
-public:
+  public:
     PropertyTween(std::function<T()> get, std::function<void(const T&)> set, T end, float duration)
         : get_(std::move(get)),
           set_(std::move(set)),
@@ -111,14 +111,14 @@ public:
 
     double Duration() const override { return duration_; }
 
-protected:
+  protected:
     void Begin() override { start_ = get_(); }
     void Apply(double playTime) override {
         const float p = duration_ > 0.0f ? static_cast<float>(playTime / duration_) : 1.0f;
         set_(TweenLerp(start_, end_, EvaluateEase(ease, p)));
     }
 
-private:
+  private:
     std::function<T()> get_;
     std::function<void(const T&)> set_;
     T end_;
@@ -128,7 +128,7 @@ private:
 
 // A timeline of tweens, intervals and callbacks.
 class SequenceCore : public TweenCore {
-public:
+  public:
     struct Item {
         double at = 0.0;
         double length = 0.0;               // for intervals
@@ -144,11 +144,11 @@ public:
     bool PlaceInterval(double at, double length);
     double LastPlacedAt() const { return lastAt_; }
 
-protected:
+  protected:
     void Begin() override;
     void Apply(double playTime) override;
 
-private:
+  private:
     bool CanChange() const;
 
     std::vector<Item> items_;
@@ -157,7 +157,7 @@ private:
 
 // A handle to a tween; an empty handle ignores every call.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
 
@@ -178,12 +178,12 @@ public:
     explicit operator bool() const { return core_ != nullptr; }
     const std::shared_ptr<TweenCore>& Core() const { return core_; }
 
-protected:
+  protected:
     std::shared_ptr<TweenCore> core_;
 };
 
 class TweenSequence : public Tween {
-public:
+  public:
     TweenSequence() = default;
     explicit TweenSequence(std::shared_ptr<SequenceCore> core) : Tween(std::move(core)) {}
 
@@ -194,7 +194,7 @@ public:
     TweenSequence& AppendCallback(std::function<void()> callback);
     TweenSequence& InsertCallback(float at, std::function<void()> callback);
 
-private:
+  private:
     SequenceCore* Sequence() const { return static_cast<SequenceCore*>(core_.get()); }
 };
 

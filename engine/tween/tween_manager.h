@@ -17,7 +17,7 @@
 namespace engine {
 
 class TweenManager : public WorldService {
-public:
+  public:
     explicit TweenManager(World& world) : world_(world) {}
 
     // The manager of a world, added when missing.
@@ -31,7 +31,7 @@ public:
 
     void OnPhase(Phase phase) override;
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<TweenCore> tween;
         double time = 0.0;

@@ -47,7 +47,9 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) canvas->SyncToScreen();
 }
 
-void Canvas::OnEnable() { EventSystem::Get(GetWorld()).AddCanvas(*this); }
+void Canvas::OnEnable() {
+    EventSystem::Get(GetWorld()).AddCanvas(*this);
+}
 
 void Canvas::OnDisable() {
     if (EventSystem* events = GetWorld().GetService<EventSystem>()) events->RemoveCanvas(*this);

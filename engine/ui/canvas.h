@@ -21,7 +21,7 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 class Canvas : public Component {
-public:
+  public:
     using RequiredComponents = Requires<RectTransform>;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -49,7 +49,7 @@ public:
             .Field("sortingOrder", &Canvas::sortingOrder);
     }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

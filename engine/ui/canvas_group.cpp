@@ -27,9 +27,13 @@ void ForEachGroup(const SceneObject& object, Visit visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
 
-void CanvasGroup::OnAfterDeserialize() { SetAlpha(alpha_); }
+void CanvasGroup::OnAfterDeserialize() {
+    SetAlpha(alpha_);
+}
 
 bool GroupsAllowInteraction(const SceneObject& object) {
     bool allowed = true;

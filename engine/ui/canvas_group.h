@@ -14,7 +14,7 @@
 namespace engine {
 
 class CanvasGroup : public Component {
-public:
+  public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
@@ -33,7 +33,7 @@ public:
             .Method("SetAlpha", &CanvasGroup::SetAlpha);
     }
 
-private:
+  private:
     float alpha_ = 1.0f;
 };
 

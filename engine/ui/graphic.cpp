@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>(true);
+}
 
 bool Graphic::Raycast(const Vector2& screenPoint) const {
     if (!raycastTarget || !IsActiveAndEnabled()) return false;

@@ -13,7 +13,7 @@ namespace engine {
 class Canvas;
 
 class Graphic : public Component {
-public:
+  public:
     using RequiredComponents = Requires<RectTransform>;
 
     Color color = Color::White();

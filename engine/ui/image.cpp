@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
-void Image::OnAfterDeserialize() { SetFillAmount(fillAmount_); }
+void Image::OnAfterDeserialize() {
+    SetFillAmount(fillAmount_);
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
 class Image : public Graphic {
-public:
+  public:
     Ref<Sprite> sprite;
     ImageType type = ImageType::Simple;
 
@@ -27,7 +27,7 @@ public:
             .Method("SetFillAmount", &Image::SetFillAmount);
     }
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class RawImage : public Graphic {
-public:
+  public:
     Ref<Texture> texture;
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 

@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-Vector2 Xy(const Vector3& v) { return Vector2(v.x, v.y); }
+Vector2 Xy(const Vector3& v) {
+    return Vector2(v.x, v.y);
+}
 
 void CollectRects(RectTransform& rect, std::vector<Ref<RectTransform>>& out) {
     out.emplace_back(&rect);
@@ -101,10 +103,18 @@ void RectTransform::SetLayoutValue(Vector2& member, const Vector2& value) {
     Rearrange([&] { member = value; });
 }
 
-void RectTransform::SetAnchorMin(const Vector2& value) { SetLayoutValue(anchorMin_, value); }
-void RectTransform::SetAnchorMax(const Vector2& value) { SetLayoutValue(anchorMax_, value); }
-void RectTransform::SetPivot(const Vector2& value) { SetLayoutValue(pivot_, value); }
-void RectTransform::SetSizeDelta(const Vector2& value) { SetLayoutValue(sizeDelta_, value); }
+void RectTransform::SetAnchorMin(const Vector2& value) {
+    SetLayoutValue(anchorMin_, value);
+}
+void RectTransform::SetAnchorMax(const Vector2& value) {
+    SetLayoutValue(anchorMax_, value);
+}
+void RectTransform::SetPivot(const Vector2& value) {
+    SetLayoutValue(pivot_, value);
+}
+void RectTransform::SetSizeDelta(const Vector2& value) {
+    SetLayoutValue(sizeDelta_, value);
+}
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
     SetAnchorMin(min);
@@ -138,7 +148,9 @@ Rect RectTransform::ScreenRect() {
     return Rect::MinMaxRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetComponentInParent<Canvas>(true);
+}
 
 bool RectangleContainsScreenPoint(RectTransform& rect, const Vector2& screenPoint) {
     return rect.ScreenRect().Contains(screenPoint);

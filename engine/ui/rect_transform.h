@@ -25,7 +25,7 @@ namespace engine {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
@@ -60,7 +60,7 @@ public:
             .Field("sizeDelta", &RectTransform::sizeDelta_);
     }
 
-private:
+  private:
     template <class Change>
     void Rearrange(Change change);
     void SetLayoutValue(Vector2& member, const Vector2& value);

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-std::string Text::PlainText() const { return supportRichText ? StripRichText(text) : text; }
+std::string Text::PlainText() const {
+    return supportRichText ? StripRichText(text) : text;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 14;
     bool supportRichText = true;

@@ -2,13 +2,13 @@
 // `AlienFormInfo`: marks a form object with its form.
 
 #include "core/enums.h"
-#include "engine/scene/component.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/scene/component.h"
 
 namespace Zorbel::Gameplay {
 
 class AlienFormInfo : public engine::Component {
-public:
+  public:
     AlienFormType m_type = AlienFormType::JARN;
     AlienFormType Type() const { return m_type; }
 

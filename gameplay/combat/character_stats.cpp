@@ -32,7 +32,9 @@ StatRef CharacterStats::GetStat(std::string_view key) const {
     return stat;
 }
 
-void CharacterStats::SetStat(std::string_view key, StatRef stat) { m_characterStats.Set(Format(key), std::move(stat)); }
+void CharacterStats::SetStat(std::string_view key, StatRef stat) {
+    m_characterStats.Set(Format(key), std::move(stat));
+}
 
 void CharacterStats::OnBeforeSerialize() {
     m_keys.clear();

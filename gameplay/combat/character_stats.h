@@ -14,7 +14,7 @@
 namespace Zorbel::Gameplay {
 
 class CharacterStats : public engine::Component {
-public:
+  public:
     static std::string Format(std::string_view key);
 
     // True and the shared stat when the normalised key is present; false and an empty reference
@@ -33,7 +33,7 @@ public:
         t.Field("m_keys", &CharacterStats::m_keys).Field("m_values", &CharacterStats::m_values);
     }
 
-private:
+  private:
     std::vector<std::string> m_keys;
     std::vector<StatRef> m_values;
     Save::OrderedMap<std::string, StatRef> m_characterStats;

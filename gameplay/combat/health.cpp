@@ -32,13 +32,20 @@ float AnalyzeEffect::ApplyDamage(const DamageInfo& info) {
 
 const char* Health::ElementToStatName(Elements element) {
     switch (element) {
-        case Elements::BURNING: return BURNING_DAMAGE_RESISTANCE_STAT;
-        case Elements::ELECTRICAL: return ELECTRICAL_DAMAGE_RESISTANCE_STAT;
-        case Elements::ICE: return ICE_DAMAGE_RESISTANCE_STAT;
-        case Elements::LASER: return LASER_DAMAGE_RESISTANCE_STAT;
-        case Elements::NORMAL: return NORMAL_DAMAGE_RESISTANCE_STAT;
-        case Elements::POISON: return POISON_DAMAGE_RESISTANCE_STAT;
-        case Elements::WATER: return WATER_DAMAGE_RESISTANCE_STAT;
+        case Elements::BURNING:
+            return BURNING_DAMAGE_RESISTANCE_STAT;
+        case Elements::ELECTRICAL:
+            return ELECTRICAL_DAMAGE_RESISTANCE_STAT;
+        case Elements::ICE:
+            return ICE_DAMAGE_RESISTANCE_STAT;
+        case Elements::LASER:
+            return LASER_DAMAGE_RESISTANCE_STAT;
+        case Elements::NORMAL:
+            return NORMAL_DAMAGE_RESISTANCE_STAT;
+        case Elements::POISON:
+            return POISON_DAMAGE_RESISTANCE_STAT;
+        case Elements::WATER:
+            return WATER_DAMAGE_RESISTANCE_STAT;
     }
     return nullptr;
 }
@@ -59,7 +66,8 @@ bool Health::HasHealthStat() {
     if (m_healthStat) return true;
     if (!m_reportedMissingStat) {
         m_reportedMissingStat = true;
-        engine::LogError("Health on '{}' has no \"HEALTH\" stat; it takes no damage", GetSceneObject().Name());
+        engine::LogError("Health on '{}' has no \"HEALTH\" stat; it takes no damage",
+                         GetSceneObject().Name());
     }
     return false;
 }

@@ -13,7 +13,7 @@
 namespace Zorbel::Gameplay {
 
 class Health : public engine::Component {
-public:
+  public:
     using RequiredComponents = engine::Requires<CharacterStats>;
 
     static constexpr const char* BURNING_DAMAGE_RESISTANCE_STAT = "BURNING_DAMAGE_RESISTANCE";
@@ -42,11 +42,11 @@ public:
 
     static void Reflect(engine::TypeBuilder<Health>& t) { t.Method("OnSpawned", &Health::OnSpawned); }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override { ResetHealth(); }
 
-private:
+  private:
     // Reports a character without "HEALTH" once, instead of failing on every hit.
     bool HasHealthStat();
 

@@ -9,7 +9,7 @@
 namespace Zorbel::Gameplay {
 
 class HealthEffect {
-public:
+  public:
     virtual ~HealthEffect() = default;
     virtual int Priority() const = 0;
     // The modified damage amount (unchanged by default).
@@ -25,14 +25,14 @@ struct HealthEffectComparer {
 
 // No damage at all (while the device transforms).
 class InvulnerableEffect : public HealthEffect {
-public:
+  public:
     int Priority() const override { return 0; }
     float ApplyDamage(const DamageInfo&) override { return 0.0f; }
 };
 
 // Lets through amount × the factor given at construction, clamped to 0..1.
 class BlockEffect : public HealthEffect {
-public:
+  public:
     static constexpr float MIN_DAMAGE_REDUCTION = 0.0f;
     static constexpr float MAX_DAMAGE_REDUCTION = 1.0f;
     explicit BlockEffect(float damageResistance);
@@ -40,13 +40,13 @@ public:
     float ApplyDamage(const DamageInfo& info) override { return info.DamageAmount * m_damageResistance; }
     float DamageResistance() const { return m_damageResistance; }
 
-private:
+  private:
     float m_damageResistance;
 };
 
 // Hits of one element are multiplied by the resistance stat's value at the time of the hit.
 class ElementalResistanceEffect : public HealthEffect {
-public:
+  public:
     ElementalResistanceEffect(Elements element, StatRef stat)
         : m_elementToResist(element), m_elementalResistanceStat(std::move(stat)) {}
     int Priority() const override { return 2; }
@@ -54,14 +54,14 @@ public:
     Elements ElementToResist() const { return m_elementToResist; }
     const StatRef& ElementalResistanceStat() const { return m_elementalResistanceStat; }
 
-private:
+  private:
     Elements m_elementToResist;
     StatRef m_elementalResistanceStat;
 };
 
 // Six times the damage from a BRAINLET form object.
 class AnalyzeEffect : public HealthEffect {
-public:
+  public:
     int Priority() const override { return 2; }
     float ApplyDamage(const DamageInfo& info) override;
 };

@@ -14,7 +14,8 @@ void HealthStatListener::Start() {
 }
 
 void HealthStatListener::OnDestroy() {
-    if (m_subscribedStat) m_subscribedStat->OnValueChanged().RemoveListener(this, &HealthStatListener::OnHealthChanged);
+    if (m_subscribedStat)
+        m_subscribedStat->OnValueChanged().RemoveListener(this, &HealthStatListener::OnHealthChanged);
     m_subscribedStat.reset();
 }
 
@@ -27,7 +28,8 @@ void TakeHitAnimation::OnHealthChanged(float newValue, float oldValue) {
 }
 
 void ResetHealthOnGameReset::Start() {
-    Globals::EventDispatcher().AddListener(Events::GameEvents::GAME_RESET, this, &ResetHealthOnGameReset::OnGameReset);
+    Globals::EventDispatcher().AddListener(Events::GameEvents::GAME_RESET, this,
+                                           &ResetHealthOnGameReset::OnGameReset);
 }
 
 void ResetHealthOnGameReset::OnDestroy() {

@@ -11,7 +11,7 @@ namespace Zorbel::Gameplay {
 
 // Base of the reactions that follow the health stat's value from Start until destruction.
 class HealthStatListener : public engine::Component {
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
     virtual void OnHealthChanged(float newValue, float oldValue) = 0;
@@ -20,12 +20,12 @@ protected:
 };
 
 class DestroyOnHealthEmpty : public HealthStatListener {
-protected:
+  protected:
     void OnHealthChanged(float newValue, float oldValue) override;
 };
 
 class TakeHitAnimation : public HealthStatListener {
-public:
+  public:
     using RequiredComponents = engine::Requires<Health>;
     float m_dmgReactionThreshold = 1.0f;
     engine::SceneEvent<> OnTakeHit;
@@ -35,20 +35,20 @@ public:
             .Field("OnTakeHit", &TakeHitAnimation::OnTakeHit);
     }
 
-protected:
+  protected:
     void OnHealthChanged(float newValue, float oldValue) override;
 };
 
 class ResetHealthOnGameReset : public engine::Component {
-public:
+  public:
     using RequiredComponents = engine::Requires<Health>;
 
-protected:
+  protected:
     void Awake() override { m_health = GetComponent<Health>(); }
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnGameReset(Events::Message msg);
     engine::Ref<Health> m_health;
 };
@@ -59,7 +59,7 @@ namespace Zorbel::Utils {
 
 // Returns its object to the pool when health is empty.
 class DespawnOnHealthEmpty : public Gameplay::HealthStatListener {
-protected:
+  protected:
     void OnHealthChanged(float newValue, float oldValue) override;
 };
 

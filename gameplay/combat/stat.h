@@ -10,11 +10,12 @@
 namespace Zorbel::Gameplay {
 
 class Stat {
-public:
+  public:
     using StatEvent = engine::Event<float, float>;
 
     Stat() = default;
-    Stat(float value, float min, float max) : m_floatValue(value), m_floatMinValue(min), m_floatMaxValue(max) {}
+    Stat(float value, float min, float max)
+        : m_floatValue(value), m_floatMinValue(min), m_floatMaxValue(max) {}
 
     float Value() const { return m_floatValue; }
     // Clamps (the lower bound is tested first, so crossed bounds give the lower one), stores, and
@@ -36,7 +37,7 @@ public:
             .Field("m_floatMaxValue", &Stat::m_floatMaxValue);
     }
 
-private:
+  private:
     float m_floatValue = 0.0f;
     float m_floatMinValue = 0.0f;
     float m_floatMaxValue = 0.0f;

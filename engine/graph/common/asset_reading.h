@@ -12,16 +12,16 @@
 
 #include "engine/content/data_asset.h"
 #include "engine/content/template.h"
-#include "engine/reflect/reference_codec.h"
 #include "engine/graph/common/blackboard.h"
 #include "engine/graph/common/task_registry.h"
+#include "engine/reflect/reference_codec.h"
 
 namespace engine {
 
 // Resolves references through `inner` (when given) and records each result; once sealed, answers
 // only from the record. Local references ({"ref": ID}) cannot be kept by an asset and are refused.
 class RecordedReferences : public ReferenceReader {
-public:
+  public:
     explicit RecordedReferences(ReferenceReader* inner = nullptr) : inner_(inner) {}
 
     void Seal() { inner_ = nullptr; }
@@ -30,7 +30,7 @@ public:
     DataAsset* FindAsset(std::string_view path, std::string& error) override;
     Template* FindTemplate(std::string_view name, std::string& error) override;
 
-private:
+  private:
     ReferenceReader* inner_;
     std::map<std::string, Ref<DataAsset>, std::less<>> assets_;
     std::map<std::string, Ref<Template>, std::less<>> templates_;

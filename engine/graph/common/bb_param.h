@@ -42,7 +42,7 @@ struct EnumTypeName {
 
 // The untyped part of every parameter: binding and the value in use.
 class BBParamBase {
-public:
+  public:
     virtual ~BBParamBase() = default;
 
     VariableType Type() const { return local_.Type(); }
@@ -68,7 +68,7 @@ public:
     // A short text of the parameter for logs: "$name" when bound, else the constant.
     std::string Describe() const;
 
-protected:
+  protected:
     Variable& Target() { return bound_ ? *bound_ : local_; }
 
     Variable local_;
@@ -162,7 +162,7 @@ struct BBTraits<T*> {
 
 template <class T>
 class BBParam : public BBParamBase {
-public:
+  public:
     BBParam() : BBParam(T{}) {}
     BBParam(T initial) { local_ = BBTraits<T>::Make(initial); }
 
@@ -176,7 +176,7 @@ public:
 // 3: int, 3.5: float, "a": string, null or a reference: object, {"x","y","z"}: vector3).
 template <>
 class BBParam<Variable> : public BBParamBase {
-public:
+  public:
     BBParam() = default;
     explicit BBParam(Variable initial) { local_ = std::move(initial); }
 

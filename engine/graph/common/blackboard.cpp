@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/reference_codec.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 namespace engine {
 
 class Blackboard {
-public:
+  public:
     Blackboard() = default;
     // A copy has the same variables and values (and addresses of its own).
     Blackboard(const Blackboard&) = default;
@@ -46,7 +46,7 @@ public:
     // Reads {"name": declaration, ...} into the blackboard (replacing what was there).
     bool Read(const Json& in, JsonReadContext& context);
 
-private:
+  private:
     std::map<std::string, Variable, std::less<>> variables_;
 };
 

@@ -50,7 +50,7 @@ struct ParamDescriptor {
 // Collects the parameters that a task type's static Parameters function declares.
 template <class T>
 class TaskParams {
-public:
+  public:
     explicit TaskParams(std::vector<ParamDescriptor>& out) : out_(out) {}
 
     template <class P, class C>
@@ -93,7 +93,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class P, class C>
     TaskParams& Add(std::string_view name, ParamDirection direction, BBParam<P> C::*member) {
         ParamDescriptor d;
@@ -129,7 +129,7 @@ struct TaskDescriptor {
 
 template <class Base>
 class TaskRegistry {
-public:
+  public:
     TaskRegistry() = default;
     TaskRegistry(const TaskRegistry&) = delete;
     TaskRegistry& operator=(const TaskRegistry&) = delete;
@@ -172,7 +172,7 @@ public:
         return it == byName_.end() ? nullptr : &descriptors_[it->second];
     }
 
-private:
+  private:
     std::deque<TaskDescriptor<Base>> descriptors_;
     std::vector<const std::type_info*> types_;
     std::unordered_map<std::string, std::size_t> byName_;

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 

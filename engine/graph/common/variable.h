@@ -44,7 +44,7 @@ std::string VariableTypeWithArticle(VariableType type);
 
 // A tagged value with a fixed type.
 class Variable {
-public:
+  public:
     Variable() = default;  // a bool, false
 
     static Variable Bool(bool value);
@@ -99,7 +99,7 @@ public:
     // A short text of the value, for logs ("3", "true", "'text'", "null", "Player").
     std::string Describe() const;
 
-private:
+  private:
     VariableType type_ = VariableType::Bool;
     std::string typeName_;
     bool bool_ = false;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     SceneEvent<> onClick;
 
     void OnPointerClick(PointerEventData& data) override;

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(GetSceneObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && GroupsAllowInteraction(GetSceneObject());
+}
 
 }  // namespace engine

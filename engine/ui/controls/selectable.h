@@ -3,8 +3,8 @@
 // while it is active and enabled, its own `interactable` is set, and every canvas group above it
 // is interactable.
 
-#include "engine/reflect/reference_codec.h"
 #include "engine/core/lifetime.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/component.h"
 #include "engine/ui/graphic.h"
@@ -12,7 +12,7 @@
 namespace engine {
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     // The graphic that shows the control's state; may be empty.
     Ref<Graphic> targetGraphic;

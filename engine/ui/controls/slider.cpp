@@ -40,8 +40,12 @@ void Slider::SetWholeNumbers(bool whole) {
     Set(value_, true);
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 float Slider::normalizedValue() const {
     if (minValue_ == maxValue_) return 0.0f;
@@ -52,6 +56,8 @@ void Slider::SetNormalizedValue(float normalized) {
     SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(normalized, 0.0f, 1.0f));
 }
 
-void Slider::OnAfterDeserialize() { value_ = Clamped(value_); }
+void Slider::OnAfterDeserialize() {
+    value_ = Clamped(value_);
+}
 
 }  // namespace engine

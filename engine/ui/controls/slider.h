@@ -10,7 +10,7 @@
 namespace engine {
 
 class Slider : public Selectable {
-public:
+  public:
     SceneEvent<float> onValueChanged;
 
     float minValue() const { return minValue_; }
@@ -37,7 +37,7 @@ public:
             .Method("SetValue", &Slider::SetValue);
     }
 
-private:
+  private:
     float Clamped(float value) const;
     void Set(float value, bool notify);
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     SceneEvent<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -24,7 +24,7 @@ public:
             .Method("SetIsOn", &Toggle::SetIsOn);
     }
 
-private:
+  private:
     bool isOn_ = true;
 };
 

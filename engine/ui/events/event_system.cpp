@@ -181,9 +181,15 @@ SceneObject* EventSystem::PressedObject(int pointerId) const {
 
 void EventSystem::OnPointer(const PointerInput& input) {
     switch (input.action) {
-        case PointerAction::Down: PointerDown(input.pointerId, input.position); break;
-        case PointerAction::Move: PointerMove(input.pointerId, input.position); break;
-        case PointerAction::Up: PointerUp(input.pointerId, input.position); break;
+        case PointerAction::Down:
+            PointerDown(input.pointerId, input.position);
+            break;
+        case PointerAction::Move:
+            PointerMove(input.pointerId, input.position);
+            break;
+        case PointerAction::Up:
+            PointerUp(input.pointerId, input.position);
+            break;
     }
 }
 

@@ -38,7 +38,7 @@ struct PointerOutcome {
 };
 
 class EventSystem : public WorldService, public Lifetime {
-public:
+  public:
     explicit EventSystem(World& world);
 
     // The event system of a world, added (and connected to the world's input) when missing.
@@ -58,7 +58,7 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
-private:
+  private:
     struct Pointer {
         PointerEventData data;
         bool down = false;

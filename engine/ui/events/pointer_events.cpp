@@ -20,11 +20,16 @@ bool Offer(Component& c, PointerEventData* data, void (Handler::*call)(PointerEv
 
 bool Deliver(Component& c, PointerEventKind kind, PointerEventData* data) {
     switch (kind) {
-        case PointerEventKind::Enter: return Offer(c, data, &IPointerEnterHandler::OnPointerEnter);
-        case PointerEventKind::Exit: return Offer(c, data, &IPointerExitHandler::OnPointerExit);
-        case PointerEventKind::Down: return Offer(c, data, &IPointerDownHandler::OnPointerDown);
-        case PointerEventKind::Up: return Offer(c, data, &IPointerUpHandler::OnPointerUp);
-        case PointerEventKind::Click: return Offer(c, data, &IPointerClickHandler::OnPointerClick);
+        case PointerEventKind::Enter:
+            return Offer(c, data, &IPointerEnterHandler::OnPointerEnter);
+        case PointerEventKind::Exit:
+            return Offer(c, data, &IPointerExitHandler::OnPointerExit);
+        case PointerEventKind::Down:
+            return Offer(c, data, &IPointerDownHandler::OnPointerDown);
+        case PointerEventKind::Up:
+            return Offer(c, data, &IPointerUpHandler::OnPointerUp);
+        case PointerEventKind::Click:
+            return Offer(c, data, &IPointerClickHandler::OnPointerClick);
     }
     return false;
 }

@@ -14,41 +14,41 @@ class SceneObject;
 enum class PointerEventKind { Enter = 0, Exit = 1, Down = 2, Up = 3, Click = 4 };
 
 struct PointerEventData {
-    int pointerId = 0;                 // a finger id, or kMousePointerId
-    Vector2 position{0.0f, 0.0f};      // screen pixels now
-    Vector2 pressPosition{0.0f, 0.0f}; // where the press began
-    Ref<SceneObject> pointerEnter;     // the object under the pointer (its topmost raycast target)
-    Ref<SceneObject> pointerPress;     // the object that took the press
-    Ref<SceneObject> rawPointerPress;  // the raycast target under the press
+    int pointerId = 0;                  // a finger id, or kMousePointerId
+    Vector2 position{0.0f, 0.0f};       // screen pixels now
+    Vector2 pressPosition{0.0f, 0.0f};  // where the press began
+    Ref<SceneObject> pointerEnter;      // the object under the pointer (its topmost raycast target)
+    Ref<SceneObject> pointerPress;      // the object that took the press
+    Ref<SceneObject> rawPointerPress;   // the raycast target under the press
     bool eligibleForClick = false;
 };
 
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& data) = 0;
 };
 
 class IPointerExitHandler {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& data) = 0;
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& data) = 0;
 };
 
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& data) = 0;
 };
 
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& data) = 0;
 };

@@ -11,7 +11,7 @@ using namespace Zorbel::Audio;
 using Zorbel::Utils::ZorbelPreferences;
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Preferences::ResetForTests();
         mixer.exposedParameters = {{"MUSIC_VOLUME", 0.0f}, {"SFX_VOLUME", 0.0f}};

@@ -25,7 +25,7 @@ struct Listener : engine::Lifetime {
 };
 
 class BusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Globals::ResetForTests(); }
     void TearDown() override { Globals::ResetForTests(); }
     EventDispatcher bus;
@@ -77,7 +77,7 @@ TEST_F(BusTest, DestroyedOwnerIsSkipped) {
 }
 
 class WaitTest : public BusTest {
-protected:
+  protected:
     struct Host : engine::Component {};
     engine::testing::TestWorld world;
 };

@@ -13,12 +13,20 @@ TEST(LevelUtils, LevelKeysFollowTheTable) {
         const char* key;
     };
     const Case cases[] = {
-        {0, 0, "1 - 1"}, {1, 6, "2 - B"}, {4, 7, "5 - E"}, {2, 5, "3 - 6"}, {3, 3, "4 - 4"},
+        {0, 0, "1 - 1"},
+        {1, 6, "2 - B"},
+        {4, 7, "5 - E"},
+        {2, 5, "3 - 6"},
+        {3, 3, "4 - 4"},
         // Out-of-range values alias onto the last chapter and the endless level.
-        {9, 0, "5 - 1"}, {-1, 2, "5 - 3"}, {0, 8, "1 - E"}, {0, -3, "1 - E"},
+        {9, 0, "5 - 1"},
+        {-1, 2, "5 - 3"},
+        {0, 8, "1 - E"},
+        {0, -3, "1 - E"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LevelUtils::ChapterAndLevelToString(static_cast<Chapter>(c.chapter), static_cast<LevelTypes>(c.type)),
+        EXPECT_EQ(LevelUtils::ChapterAndLevelToString(static_cast<Chapter>(c.chapter),
+                                                      static_cast<LevelTypes>(c.type)),
                   c.key)
             << c.chapter << "/" << c.type;
     }

@@ -13,9 +13,9 @@
 #include "core/register_core_types.h"
 #include "core/save/save_data.h"
 #include "engine/content/content.h"
+#include "engine/content/scene_manager.h"
 #include "engine/core/clock.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/content/scene_manager.h"
 #include "engine/register_engine_types.h"
 #include "tests/core/bundles/level_bundle_server.h"
 

@@ -12,8 +12,8 @@
 #include "core/save/save_to_player_prefs.h"
 #include "engine/reflect/method.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/testing/test_world.h"
 #include "engine/scene/messages.h"
+#include "engine/testing/test_world.h"
 
 namespace {
 

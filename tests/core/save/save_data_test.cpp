@@ -19,7 +19,7 @@ using Zorbel::SelfieMode::SelfieModeHeads;
 using Zorbel::Upgrades::BoosterType;
 
 class SaveDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Globals::ResetForTests(); }
     void TearDown() override { Globals::ResetForTests(); }
 
@@ -88,12 +88,18 @@ TEST_F(SaveDataTest, SettersClampAndRaiseTheEventAlsoForUnchangedValues) {
         int expected;
     };
     const Case cases[] = {
-        {"tokens -5", [](SaveData& d) { d.SetNumPrismexTokens(-5); }, [](const SaveData& d) { return d.NumPrismexTokens(); }, 0},
-        {"tokens 100 again", [](SaveData& d) { d.SetNumPrismexTokens(100); }, [](const SaveData& d) { return d.NumPrismexTokens(); }, 100},
-        {"day 400", [](SaveData& d) { d.SetLastDayPlayed(400); }, [](const SaveData& d) { return d.LastDayPlayed(); }, 366},
-        {"day 0", [](SaveData& d) { d.SetLastDayPlayed(0); }, [](const SaveData& d) { return d.LastDayPlayed(); }, 1},
-        {"week 60", [](SaveData& d) { d.SetLastWeekPlayed(60); }, [](const SaveData& d) { return d.LastWeekPlayed(); }, 52},
-        {"week -1", [](SaveData& d) { d.SetLastWeekPlayed(-1); }, [](const SaveData& d) { return d.LastWeekPlayed(); }, 0},
+        {"tokens -5", [](SaveData& d) { d.SetNumPrismexTokens(-5); },
+         [](const SaveData& d) { return d.NumPrismexTokens(); }, 0},
+        {"tokens 100 again", [](SaveData& d) { d.SetNumPrismexTokens(100); },
+         [](const SaveData& d) { return d.NumPrismexTokens(); }, 100},
+        {"day 400", [](SaveData& d) { d.SetLastDayPlayed(400); },
+         [](const SaveData& d) { return d.LastDayPlayed(); }, 366},
+        {"day 0", [](SaveData& d) { d.SetLastDayPlayed(0); },
+         [](const SaveData& d) { return d.LastDayPlayed(); }, 1},
+        {"week 60", [](SaveData& d) { d.SetLastWeekPlayed(60); },
+         [](const SaveData& d) { return d.LastWeekPlayed(); }, 52},
+        {"week -1", [](SaveData& d) { d.SetLastWeekPlayed(-1); },
+         [](const SaveData& d) { return d.LastWeekPlayed(); }, 0},
         {"boosters -3", [](SaveData& d) { d.SetNumPurchasedBoostersOfType(BoosterType::SPEED, -3); },
          [](const SaveData& d) { return d.GetNumPurchasedBoostersOfType(BoosterType::SPEED); }, 0},
     };
@@ -138,8 +144,9 @@ TEST_F(SaveDataTest, NextLockedFilterAndHeadWalkInAscendingOrder) {
     SelfieModeHeads head{};
     EXPECT_TRUE(data.GetNextLockedHead(head));
     EXPECT_EQ(head, SelfieModeHeads::BOULDRON);
-    EXPECT_EQ(data.GetAllUnlockedCharacters(),
-              (std::vector<AlienFormType>{AlienFormType::JARN, AlienFormType::QUADFIST, AlienFormType::PYRANT}));
+    EXPECT_EQ(
+        data.GetAllUnlockedCharacters(),
+        (std::vector<AlienFormType>{AlienFormType::JARN, AlienFormType::QUADFIST, AlienFormType::PYRANT}));
 }
 
 TEST_F(SaveDataTest, Version010RecordMigratesHeadsOfUnlockedForms) {
@@ -170,8 +177,8 @@ TEST_F(SaveDataTest, Version020RecordReadsBackUnchanged) {
 TEST_F(SaveDataTest, ListsOfUnequalLengthGiveThePairsOfTheShorter) {
     SaveData data;
     std::string error;
-    ASSERT_TRUE(engine::TryFromJson(R"({"m_purchasedBoostersKeys":[2,4,0],"m_purchasedBoostersValues":[7,9]})", data,
-                                    error));
+    ASSERT_TRUE(engine::TryFromJson(
+        R"({"m_purchasedBoostersKeys":[2,4,0],"m_purchasedBoostersValues":[7,9]})", data, error));
     EXPECT_EQ(data.PurchasedBoosters().Size(), 2u);
     EXPECT_EQ(data.GetNumPurchasedBoostersOfType(BoosterType::SPEED), 7);
     EXPECT_EQ(data.GetNumPurchasedBoostersOfType(BoosterType::CURRENCY), 9);
@@ -181,8 +188,8 @@ TEST_F(SaveDataTest, ListsOfUnequalLengthGiveThePairsOfTheShorter) {
 TEST_F(SaveDataTest, DuplicateStoredKeysKeepTheFirstPositionAndTheLastValue) {
     SaveData data;
     std::string error;
-    ASSERT_TRUE(engine::TryFromJson(R"({"m_hasUsedBoosterKeys":[1,0,1],"m_hasUsedBoosterValues":[false,false,true]})",
-                                    data, error));
+    ASSERT_TRUE(engine::TryFromJson(
+        R"({"m_hasUsedBoosterKeys":[1,0,1],"m_hasUsedBoosterValues":[false,false,true]})", data, error));
     ASSERT_EQ(data.HasUsedBoosters().Size(), 2u);
     EXPECT_EQ(data.HasUsedBoosters().begin()->first, BoosterType::DEFENSE);
     EXPECT_TRUE(data.GetHasUsedBooster(BoosterType::DEFENSE));
@@ -205,7 +212,8 @@ TEST_F(SaveDataTest, CountersSaturateInsteadOfOverflowing) {
 }
 
 TEST_F(SaveDataTest, BuilderStepsWriteDirectlyOrThroughTheSetters) {
-    auto data = SaveDataBuilder().NumPrismexTokens(-20).LastDayPlayed(999).IsLevelUnlocked("3 - 6", true).Finish();
+    auto data =
+        SaveDataBuilder().NumPrismexTokens(-20).LastDayPlayed(999).IsLevelUnlocked("3 - 6", true).Finish();
     EXPECT_EQ(data->NumPrismexTokens(), -20);  // direct, not clamped
     EXPECT_EQ(data->LastDayPlayed(), 366);     // through the setter
     EXPECT_TRUE(data->GetIsLevelUnlocked("3 - 6"));

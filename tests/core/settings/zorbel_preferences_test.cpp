@@ -13,7 +13,7 @@ namespace {
 using namespace Zorbel::Utils;
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Preferences::ResetForTests(); }
     void TearDown() override { engine::Preferences::ResetForTests(); }
 

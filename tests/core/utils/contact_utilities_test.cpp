@@ -7,15 +7,15 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/testing/test_world.h"
 #include "engine/register_engine_types.h"
+#include "engine/testing/test_world.h"
 
 namespace {
 
 using namespace Zorbel::Utils;
 
 class ContactUtilitiesTest : public ::testing::Test {
-protected:
+  protected:
     ContactUtilitiesTest() {
         engine::RegisterEngineTypes(engine::TypeRegistry::Global());
         RegisterCoreTypes(engine::TypeRegistry::Global());

@@ -12,7 +12,7 @@ namespace {
 using namespace Zorbel::Utils;
 
 class DeviceSetupTest : public ::testing::Test {
-protected:
+  protected:
     void UseDevice(int memoryMb) {
         engine::DeviceProfile profile;
         profile.systemMemorySize = memoryMb;

@@ -13,7 +13,7 @@ namespace {
 using namespace Zorbel::Utils;
 
 class RelayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Globals::ResetForTests(); }
     void TearDown() override { Globals::ResetForTests(); }
     static void Raise(GameEvents kind) { Globals::EventDispatcher().DispatchEvent(Message(kind)); }
@@ -72,8 +72,8 @@ TEST_F(RelayTest, BehaviourEnabledByMessageKindBeforeStartIsOverwrittenByTheInit
 TEST_F(RelayTest, LifecycleSendersRaiseTheirKind) {
     Listener l;
     auto& bus = Globals::EventDispatcher();
-    for (auto kind : {GameEvents::LOOT_BOX_OPEN_ENTER, GameEvents::LOOT_BOX_OPEN_EXIT, GameEvents::AD_COMPLETE,
-                      GameEvents::REWARDS_CLAIMED})
+    for (auto kind : {GameEvents::LOOT_BOX_OPEN_ENTER, GameEvents::LOOT_BOX_OPEN_EXIT,
+                      GameEvents::AD_COMPLETE, GameEvents::REWARDS_CLAIMED})
         bus.AddListener(kind, &l, &Listener::On);
     auto& o = world.CreateObject("o", nullptr, false);
     o.AddComponent<SendMessageOnEnable>().m_eventToSend = GameEvents::LOOT_BOX_OPEN_ENTER;

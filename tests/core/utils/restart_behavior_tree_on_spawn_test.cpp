@@ -9,8 +9,8 @@
 #include "engine/bt/tree_asset.h"
 #include "engine/math/quaternion.h"
 #include "engine/pool/object_pool.h"
-#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/scene/messages.h"
 #include "engine/testing/test_world.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kMinionTree = R"({
     {"task": "engine.bt.Wait", "params": {"waitTime": 100}}]}})";
 
 class RestartBehaviorTreeOnSpawnTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::RegisterBuiltinBtTasks(engine::BtTaskRegistry::Global());
         engine::TypeRegistry::Global().Register<RestartBehaviorTreeOnSpawn>(

@@ -9,14 +9,14 @@
 
 #include "core/register_core_types.h"
 #include "core/utils/find_helper.h"
-#include "engine/reflect/type_registry.h"
 #include "core/utils/shuffle_bag.h"
 #include "core/utils/wait_for_frames.h"
 #include "engine/content/content.h"
 #include "engine/pool/object_pool.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
-#include "engine/register_engine_types.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(ShuffleBagTest, EmptyListGivesNoBagAndAShrunkListGivesTheDefault) {
 }
 
 class UtilitiesTest : public ::testing::Test {
-protected:
+  protected:
     UtilitiesTest() {
         engine::RegisterEngineTypes(engine::TypeRegistry::Global());
         RegisterCoreTypes(engine::TypeRegistry::Global());
@@ -125,7 +125,7 @@ TEST_F(UtilitiesTest, DespawnAfterSecondsCountsScaledTimeFromEachSpawn) {
 }
 
 class SpawnOnDestroyTest : public UtilitiesTest {
-protected:
+  protected:
     void SetUp() override {
         auto& content = engine::Content::Get(world);
         content.AddFile("templates/Puff.template.json",

@@ -11,7 +11,7 @@ using engine::Animation;
 using engine::ParticleSystem;
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     Animation& MakeAnimation() {
         engine::SceneObject& o = world.CreateObject("door", nullptr, false);
         Animation& a = o.AddComponent<Animation>();
@@ -65,7 +65,7 @@ TEST_F(AnimationTest, AnUnknownClipIsWarnedAboutAndPlaysNothing) {
 }
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     ParticleSystem& MakeSystem(bool loop, engine::SceneObject* parent = nullptr) {
         engine::SceneObject& o = world.CreateObject("fx", parent ? &parent->GetTransform() : nullptr, false);
         ParticleSystem& p = o.AddComponent<ParticleSystem>();

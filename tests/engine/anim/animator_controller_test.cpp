@@ -16,10 +16,11 @@ using engine::AnimatorController;
 class NoteBehaviour : public engine::StateMachineBehaviour {};
 
 class AnimatorControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::RegisterAnimTypes(engine::TypeRegistry::Global());
-        engine::TypeRegistry::Global().Register<NoteBehaviour, engine::StateMachineBehaviour>("Test.NoteBehaviour");
+        engine::TypeRegistry::Global().Register<NoteBehaviour, engine::StateMachineBehaviour>(
+            "Test.NoteBehaviour");
     }
     engine::testing::TestWorld world;
 };
@@ -36,7 +37,9 @@ TEST_F(AnimatorControllerTest, ReadsStatesTransitionsEventsAndBehaviours) {
         {"name": "B", "behaviours": [{"type": "Test.NoteBehaviour"}],
          "transitions": [{"destination": "A", "conditions": [{"parameter": "N", "mode": "equals", "threshold": 4}]}]}
       ]
-    })", c, error)) << error;
+    })",
+                                                c, error))
+        << error;
     EXPECT_TRUE(c.IsResolved());
     EXPECT_EQ(c.DefaultStateIndex(), 1);
     EXPECT_EQ(c.parameters[1].type, engine::AnimatorParameterType::Int);
@@ -57,7 +60,8 @@ struct BadController {
     const char* error;  // a part of the message
 };
 
-class BadControllerTest : public AnimatorControllerTest, public ::testing::WithParamInterface<BadController> {};
+class BadControllerTest : public AnimatorControllerTest,
+                          public ::testing::WithParamInterface<BadController> {};
 
 TEST_P(BadControllerTest, IsRefusedWithAReasonAndLeavesTheTargetAlone) {
     AnimatorController c;
@@ -76,10 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"NotAnObject", "[]", "is a JSON object"},
         BadController{"NoStates", R"({"states": []})", "no states"},
         BadController{"DuplicateState", R"({"states": [{"name": "A"}, {"name": "A"}]})", "declared twice"},
-        BadController{"UnknownDefault", R"({"defaultState": "Z", "states": [{"name": "A"}]})", "'Z' does not exist"},
-        BadController{"UnknownDestination",
-                      R"({"states": [{"name": "A", "transitions": [{"destination": "B", "hasExitTime": true}]}]})",
-                      "unknown state 'B'"},
+        BadController{"UnknownDefault", R"({"defaultState": "Z", "states": [{"name": "A"}]})",
+                      "'Z' does not exist"},
+        BadController{
+            "UnknownDestination",
+            R"({"states": [{"name": "A", "transitions": [{"destination": "B", "hasExitTime": true}]}]})",
+            "unknown state 'B'"},
         BadController{"UnknownParameter",
                       R"({"states": [{"name": "A", "transitions": [{"destination": "A",
                           "conditions": [{"parameter": "P", "mode": "if"}]}]}]})",
@@ -94,9 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"states": [{"name": "A", "length": 1, "events": [{"time": 2, "function": "F"}]}]})",
                       "outside its clip"},
         BadController{"ZeroLength", R"({"states": [{"name": "A", "length": 0}]})", "length above 0"},
-        BadController{"UnregisteredBehaviour", R"({"states": [{"name": "A", "behaviours": [{"type": "Nope"}]}]})",
+        BadController{"UnregisteredBehaviour",
+                      R"({"states": [{"name": "A", "behaviours": [{"type": "Nope"}]}]})",
                       "unregistered state behaviour 'Nope'"},
-        BadController{"BadParameterType", R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A"}]})",
+        BadController{"BadParameterType",
+                      R"({"parameters": [{"name": "P", "type": "vector"}], "states": [{"name": "A"}]})",
                       "expected a parameter type"},
         BadController{"BadArgument",
                       R"({"states": [{"name": "A", "events": [{"time": 0, "function": "F", "arg": [1]}]}]})",

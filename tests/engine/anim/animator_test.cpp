@@ -23,7 +23,7 @@ Log g_events;  // clip event receivers
 
 // Notes each callback as "tag:Enter(state)" and so on; `onEnter` may act inside the callback.
 class RecordingBehaviour : public engine::StateMachineBehaviour {
-public:
+  public:
     std::string m_tag;
     int updates = 0;
     std::function<void(Animator&)> onEnter;
@@ -36,23 +36,27 @@ public:
     void OnStateExit(Animator&, const AnimatorStateInfo& state, int) override {
         g_states.push_back(m_tag + ":Exit(" + std::string(state.name) + ")");
     }
-    static void Reflect(engine::TypeBuilder<RecordingBehaviour>& t) { t.Field("m_tag", &RecordingBehaviour::m_tag); }
+    static void Reflect(engine::TypeBuilder<RecordingBehaviour>& t) {
+        t.Field("m_tag", &RecordingBehaviour::m_tag);
+    }
 };
 
 // Clip event receivers; `Deaf` has no such method and sits between them.
 class EarA : public engine::Component {
-public:
+  public:
     std::function<void()> onHit;
     void OnHit(int power) {
         g_events.push_back("A:" + std::to_string(power));
         if (onHit) onHit();
     }
     void OnStep() { g_events.push_back("A:step"); }
-    static void Reflect(engine::TypeBuilder<EarA>& t) { t.Method("OnHit", &EarA::OnHit).Method("OnStep", &EarA::OnStep); }
+    static void Reflect(engine::TypeBuilder<EarA>& t) {
+        t.Method("OnHit", &EarA::OnHit).Method("OnStep", &EarA::OnStep);
+    }
 };
 class Deaf : public engine::Component {};
 class EarB : public engine::Component {
-public:
+  public:
     void OnHit(int power) { g_events.push_back("B:" + std::to_string(power)); }
     static void Reflect(engine::TypeBuilder<EarB>& t) { t.Method("OnHit", &EarB::OnHit); }
 };
@@ -82,7 +86,7 @@ constexpr const char* kController = R"({
 })";
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_states.clear();
         g_events.clear();
@@ -165,8 +169,8 @@ TEST_F(AnimatorTest, EnterAndExitRunOncePerVisitWithTheBehavioursFields) {
     world.Step();
     a.SetTrigger("Go");
     world.StepFrames(30);  // into Attack and back to Idle
-    EXPECT_EQ(Take(g_states), (Log{"idle:Enter(Idle)", "idle:Exit(Idle)", "attack:Enter(Attack)", "attack:Exit(Attack)",
-                           "idle:Enter(Idle)"}));
+    EXPECT_EQ(Take(g_states), (Log{"idle:Enter(Idle)", "idle:Exit(Idle)", "attack:Enter(Attack)",
+                                   "attack:Exit(Attack)", "idle:Enter(Idle)"}));
     // Updates come on the frames a state stays current.
     EXPECT_GT(a.GetBehaviour<RecordingBehaviour>()->updates, 0);
 }

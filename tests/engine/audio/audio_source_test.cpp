@@ -14,7 +14,7 @@ using engine::AudioClip;
 using engine::AudioSource;
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     AudioSource& MakeSource(bool playOnAwake = false) {
         engine::SceneObject& object = world.CreateObject("Speaker", nullptr, false);
         AudioSource& source = object.AddComponent<AudioSource>();

@@ -9,8 +9,8 @@
 #include "engine/bt/builtin_tasks.h"
 #include "engine/bt/composites.h"
 #include "engine/bt/tree_asset.h"
-#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/graph/trigger_contact.h"
@@ -26,7 +26,7 @@ std::vector<std::string> g_log;
 
 // Records its hooks as "id.hook"; answers Running for `ticks` updates, then `result`.
 class Probe : public engine::BtAction {
-public:
+  public:
     std::string id;
     int ticks = 0;
     TaskStatus result = TaskStatus::Success;
@@ -41,7 +41,7 @@ public:
 
     engine::SceneObject* Target() const { return GetDefaultObject(target.Value()); }
 
-protected:
+  protected:
     void OnAwake() override { g_log.push_back(id + ".awake"); }
     void OnStart() override {
         left_ = ticks;
@@ -57,21 +57,21 @@ protected:
         g_log.push_back(id + ".trigger " + other.Name());
     }
 
-private:
+  private:
     int left_ = 0;
 };
 
 // A conditional whose answer comes from a static flag, as a game conditional reads the world.
 class Flag : public engine::BtConditional {
-public:
+  public:
     static inline bool up = true;
 
-protected:
+  protected:
     TaskStatus OnUpdate() override { return up ? TaskStatus::Success : TaskStatus::Failure; }
 };
 
 class BehaviorTreeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         Flag::up = true;

@@ -10,10 +10,10 @@
 
 #include "engine/bundles/sha256.h"
 #include "engine/content/content.h"
+#include "engine/content/scene_manager.h"
 #include "engine/io/files.h"
 #include "engine/net/http.h"
 #include "engine/routine/routine.h"
-#include "engine/content/scene_manager.h"
 #include "engine/testing/http_test_server.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/content/content_test_types.h"

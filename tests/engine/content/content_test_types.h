@@ -9,9 +9,9 @@
 #include "engine/content/data_asset.h"
 #include "engine/content/template.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/scene_event.h"
 #include "engine/scene/scene_object.h"
-#include "engine/register_engine_types.h"
 
 namespace content_test {
 

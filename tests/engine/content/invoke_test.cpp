@@ -5,9 +5,9 @@
 
 #include "engine/core/clock.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/invoke.h"
 #include "engine/testing/test_world.h"
-#include "engine/register_engine_types.h"
 
 namespace {
 

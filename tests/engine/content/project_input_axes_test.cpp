@@ -23,7 +23,8 @@ TEST(ProjectInputAxes, AxesDeclaredInTheProjectBecomeReadable) {
 TEST(ProjectInputAxes, AMalformedAxisFailsTheProjectNamingTheField) {
     engine::ProjectSettings settings;
     std::string error;
-    EXPECT_FALSE(engine::TryReadProjectSettings(R"({"inputAxes": [{"name": "", "source": 0}]})", settings, error));
+    EXPECT_FALSE(
+        engine::TryReadProjectSettings(R"({"inputAxes": [{"name": "", "source": 0}]})", settings, error));
     EXPECT_NE(error.find("inputAxes"), std::string::npos) << error;
 }
 

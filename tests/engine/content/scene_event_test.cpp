@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/scene_event.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
-#include "engine/register_engine_types.h"
 
 namespace {
 

@@ -141,7 +141,7 @@ TEST(RngGeometry, UniformRotationsTurnForwardEvenlyToo) {
 
 // Puts the built-in generator back after each test.
 class RandomFacade : public testing::Test {
-protected:
+  protected:
     void TearDown() override { Random::SetGenerator(nullptr); }
 };
 

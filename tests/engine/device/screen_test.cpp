@@ -12,7 +12,7 @@ using engine::Screen;
 using engine::ScreenOrientation;
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     // A portrait phone of 1080x2340 with a notch of 140 pixels at its top.
     void SetUp() override {
         engine::DeviceProfile profile;

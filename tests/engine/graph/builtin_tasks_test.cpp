@@ -19,7 +19,7 @@ using engine::Variable;
 
 // A component with methods callable by name.
 class Door : public engine::Component {
-public:
+  public:
     std::vector<std::string> calls;
     void Open() { calls.push_back("Open"); }
     void SetLabel(std::string label) { calls.push_back("SetLabel " + label); }
@@ -133,7 +133,7 @@ TEST(CheckVariableConditionTest, ObjectNullTestFollowsTheTargetsLife) {
 }
 
 class CallMethodTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::TypeRegistry::Global().Register<Door>("test.graph.Door"); }
 
     ActionStatus Call(engine::Object* target, const std::string& method, Variable argument = {}) {
@@ -171,13 +171,13 @@ TEST_F(CallMethodTest, MissingMethodOrWrongArgumentFailsWithAnErrorAndNullTarget
 
 // Starts a routine on its host that counts frames until the action stops.
 class CountFramesAction : public engine::ActionTask {
-public:
+  public:
     int frames = 0;
 
-protected:
+  protected:
     void OnExecute() override { StartRoutine(Count()); }
 
-private:
+  private:
     engine::Routine Count() {
         while (true) {
             ++frames;

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/content/data_asset.h"
-#include "engine/reflect/reference_codec.h"
 #include "engine/graph/builtin_tasks.h"
 #include "engine/graph/common/script_source.h"
 #include "engine/graph/graph_asset.h"
 #include "engine/graph/graph_owner.h"
-#include "engine/scene/messages.h"
+#include "engine/reflect/reference_codec.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
 #include "tests/engine/graph/trigger_contact.h"
@@ -26,18 +26,18 @@ using engine::testing::TestWorld;
 
 // Counts its updates and stops; never ends by itself.
 class CountingAction : public engine::ActionTask {
-public:
+  public:
     static inline int updates = 0;
     static inline int stops = 0;
 
-protected:
+  protected:
     void OnUpdate() override { ++updates; }
     void OnStop() override { ++stops; }
 };
 
 // Holds once something entered the owner's trigger while it was enabled.
 class EnteredCondition : public engine::ConditionTask {
-protected:
+  protected:
     void OnTriggerEnter(engine::SceneObject&) override { RaiseTrue(); }
 };
 
@@ -55,7 +55,7 @@ std::shared_ptr<const GraphAsset> Load(const std::string& json) {
 }
 
 class GraphOwnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTasks();
         CountingAction::updates = 0;
@@ -339,7 +339,7 @@ TEST(GraphAssetTest, InstantiationBindsParametersToTheGivenBlackboard) {
 
 // Serves one data asset and counts the look-ups.
 class OneAssetReader : public engine::ReferenceReader {
-public:
+  public:
     engine::DataAsset level;
     int lookups = 0;
 

@@ -18,7 +18,7 @@ using engine::TransitionMode;
 
 // An action that records its hooks and ends when told to, or when an event it listens to fires.
 class ProbeAction : public engine::ActionTask {
-public:
+  public:
     explicit ProbeAction(std::string id, std::vector<std::string>* log) : id_(std::move(id)), log_(log) {}
 
     bool endInExecute = false;
@@ -28,7 +28,7 @@ public:
     int stops = 0;
     int updates = 0;
 
-protected:
+  protected:
     void OnExecute() override {
         log_->push_back(id_ + ".execute");
         if (endOn) endOn->AddListener(this, &ProbeAction::OnSignal);
@@ -45,7 +45,7 @@ protected:
         if (endInStop) EndAction(false);
     }
 
-private:
+  private:
     void OnSignal() { EndAction(true); }
 
     std::string id_;
@@ -54,19 +54,19 @@ private:
 
 // A condition whose answer the test sets; counts enable and disable.
 class FlagCondition : public engine::ConditionTask {
-public:
+  public:
     bool answer = false;
     int enables = 0;
     int disables = 0;
 
-protected:
+  protected:
     bool OnCheck() override { return answer; }
     void OnEnable() override { ++enables; }
     void OnDisable() override { ++disables; }
 };
 
 class StateMachineTest : public ::testing::Test {
-protected:
+  protected:
     ProbeAction& AddAction(engine::FsmState& state, const std::string& id) {
         state.actions.actions.push_back(std::make_unique<ProbeAction>(id, &log));
         return static_cast<ProbeAction&>(*state.actions.actions.back());
@@ -221,7 +221,7 @@ TEST_F(StateMachineTest, StopInterruptsTheCurrentStateAndAStoppedMachineIgnoresT
 
 // Raises its result when something enters the trigger.
 class EnteredCondition : public engine::ConditionTask {
-protected:
+  protected:
     void OnTriggerEnter(engine::SceneObject&) override { RaiseTrue(); }
 };
 

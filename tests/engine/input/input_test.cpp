@@ -16,7 +16,7 @@ using engine::TouchPhase;
 using engine::Vector2;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     engine::testing::TestWorld world;
     engine::InputSystem& input = engine::InputSystem::Get(world);
 };
@@ -36,8 +36,8 @@ TEST_F(InputTest, AKeyIsDownForOneFrameHeldUntilReleasedAndUpForOneFrame) {
     struct Frame {
         bool down, held, up;
     };
-    const std::vector<Frame> expected = {{true, true, false}, {false, true, false}, {false, false, true},
-                                         {false, false, false}};
+    const std::vector<Frame> expected = {
+        {true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}};
     input.PressKey(KeyCode::Escape);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (i == 2) input.ReleaseKey(KeyCode::Escape);

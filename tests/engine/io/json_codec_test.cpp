@@ -210,7 +210,9 @@ namespace {
 struct Swatch {
     engine::Color tint = engine::Color::White();
     engine::Rect area{0.0f, 0.0f, 1.0f, 1.0f};
-    static void Reflect(engine::TypeBuilder<Swatch>& t) { t.Field("tint", &Swatch::tint).Field("area", &Swatch::area); }
+    static void Reflect(engine::TypeBuilder<Swatch>& t) {
+        t.Field("tint", &Swatch::tint).Field("area", &Swatch::area);
+    }
 };
 
 TEST(JsonCodecMath, ColoursAndRectsAreWrittenByMemberAndMissingMembersKeepTheirValues) {
@@ -218,7 +220,9 @@ TEST(JsonCodecMath, ColoursAndRectsAreWrittenByMemberAndMissingMembersKeepTheirV
     s.tint = engine::Color{1.0f, 0.5f, 0.25f, 1.0f};
     std::string text, error;
     ASSERT_TRUE(engine::TryToJson(s, text, error)) << error;
-    EXPECT_EQ(text, R"({"tint":{"r":1.0,"g":0.5,"b":0.25,"a":1.0},"area":{"x":0.0,"y":0.0,"width":1.0,"height":1.0}})");
+    EXPECT_EQ(
+        text,
+        R"({"tint":{"r":1.0,"g":0.5,"b":0.25,"a":1.0},"area":{"x":0.0,"y":0.0,"width":1.0,"height":1.0}})");
     Swatch read;
     ASSERT_TRUE(engine::TryFromJson(R"({"tint":{"g":0.0},"area":{"width":2}})", read, error)) << error;
     EXPECT_FLOAT_EQ(read.tint.r, 1.0f);
@@ -237,16 +241,18 @@ TEST(JsonCodecIntegers, WholeFloatsJustPastTheRangeAreRefused) {
         const char* text;
         bool ok;
     };
-    const Case signedCases[] = {{"9223372036854775808.0", false}, {"-9223372036854775808.0", true},
-                                {"4611686018427387904.0", true}};
+    const Case signedCases[] = {
+        {"9223372036854775808.0", false}, {"-9223372036854775808.0", true}, {"4611686018427387904.0", true}};
     for (const Case& c : signedCases) {
         std::int64_t v = 0;
         engine::JsonReadContext context;
-        EXPECT_EQ(engine::JsonCodec<std::int64_t>::Read(engine::Json::parse(c.text), v, context), c.ok) << c.text;
+        EXPECT_EQ(engine::JsonCodec<std::int64_t>::Read(engine::Json::parse(c.text), v, context), c.ok)
+            << c.text;
     }
     std::uint64_t u = 0;
     engine::JsonReadContext context;
-    EXPECT_FALSE(engine::JsonCodec<std::uint64_t>::Read(engine::Json::parse("1.8446744073709552e19"), u, context));
+    EXPECT_FALSE(
+        engine::JsonCodec<std::uint64_t>::Read(engine::Json::parse("1.8446744073709552e19"), u, context));
     int i = 0;
     EXPECT_FALSE(engine::JsonCodec<int>::Read(engine::Json::parse("2147483648.0"), i, context));
     EXPECT_TRUE(engine::JsonCodec<int>::Read(engine::Json::parse("2147483647.0"), i, context));

@@ -69,10 +69,11 @@ struct WrapCase {
 TEST(AnimationCurveWrap, ClampLoopAndPingPongOutsideTheKeys) {
     // A ramp from 0 at t = 1 to 1 at t = 3, so that wrapping has to respect the first key's time.
     const WrapCase cases[] = {
-        {WrapMode::Clamp, 0.0f, 0.0f},    {WrapMode::Clamp, 5.0f, 1.0f},
-        {WrapMode::Loop, 3.5f, 0.25f},    {WrapMode::Loop, 6.0f, 0.5f},   {WrapMode::Loop, 0.5f, 0.75f},
-        {WrapMode::PingPong, 3.5f, 0.75f}, {WrapMode::PingPong, 5.5f, 0.25f},
-        {WrapMode::PingPong, 0.5f, 0.25f}, {WrapMode::PingPong, -1.5f, 0.75f},
+        {WrapMode::Clamp, 0.0f, 0.0f},      {WrapMode::Clamp, 5.0f, 1.0f},
+        {WrapMode::Loop, 3.5f, 0.25f},      {WrapMode::Loop, 6.0f, 0.5f},
+        {WrapMode::Loop, 0.5f, 0.75f},      {WrapMode::PingPong, 3.5f, 0.75f},
+        {WrapMode::PingPong, 5.5f, 0.25f},  {WrapMode::PingPong, 0.5f, 0.25f},
+        {WrapMode::PingPong, -1.5f, 0.75f},
     };
     for (const WrapCase& c : cases) {
         AnimationCurve ramp = AnimationCurve::Linear(1.0f, 0.0f, 3.0f, 1.0f);

@@ -21,18 +21,18 @@ struct GradientCase {
 void ExpectEvaluations(const Gradient& g, std::span<const GradientCase> cases) {
     for (const GradientCase& c : cases) {
         const Color actual = g.Evaluate(c.t);
-        EXPECT_TRUE(actual == c.expected) << "t " << c.t << ": " << actual.r << ", " << actual.g << ", "
-                                          << actual.b << ", " << actual.a;
+        EXPECT_TRUE(actual == c.expected)
+            << "t " << c.t << ": " << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a;
     }
 }
 
 TEST(GradientBlend, InterpolatesBetweenNeighbouringKeysAndHoldsTheEnds) {
     const Gradient g = ThreeStops(GradientMode::Blend);
     const GradientCase cases[] = {
-        {-1.0f, {1.0f, 0.0f, 0.0f, 1.0f}},    {0.0f, {1.0f, 0.0f, 0.0f, 1.0f}},
-        {0.25f, {1.0f, 0.0f, 0.0f, 0.75f}},   {0.375f, {0.5f, 0.5f, 0.0f, 0.625f}},
-        {0.5f, {0.0f, 1.0f, 0.0f, 0.5f}},     {0.625f, {0.0f, 0.5f, 0.5f, 0.375f}},
-        {0.9f, {0.0f, 0.0f, 1.0f, 0.1f}},     {2.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
+        {-1.0f, {1.0f, 0.0f, 0.0f, 1.0f}},  {0.0f, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {0.25f, {1.0f, 0.0f, 0.0f, 0.75f}}, {0.375f, {0.5f, 0.5f, 0.0f, 0.625f}},
+        {0.5f, {0.0f, 1.0f, 0.0f, 0.5f}},   {0.625f, {0.0f, 0.5f, 0.5f, 0.375f}},
+        {0.9f, {0.0f, 0.0f, 1.0f, 0.1f}},   {2.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
     };
     ExpectEvaluations(g, cases);
 }
@@ -40,10 +40,10 @@ TEST(GradientBlend, InterpolatesBetweenNeighbouringKeysAndHoldsTheEnds) {
 TEST(GradientFixed, TakesTheFirstKeyAfterT) {
     const Gradient g = ThreeStops(GradientMode::Fixed);
     const GradientCase cases[] = {
-        {0.0f, {1.0f, 0.0f, 0.0f, 0.0f}},   {0.2f, {1.0f, 0.0f, 0.0f, 0.0f}},
-        {0.25f, {0.0f, 1.0f, 0.0f, 0.0f}},  {0.4f, {0.0f, 1.0f, 0.0f, 0.0f}},
-        {0.5f, {0.0f, 0.0f, 1.0f, 0.0f}},   {0.74f, {0.0f, 0.0f, 1.0f, 0.0f}},
-        {0.75f, {0.0f, 0.0f, 1.0f, 0.0f}},  {1.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
+        {0.0f, {1.0f, 0.0f, 0.0f, 0.0f}},  {0.2f, {1.0f, 0.0f, 0.0f, 0.0f}},
+        {0.25f, {0.0f, 1.0f, 0.0f, 0.0f}}, {0.4f, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {0.5f, {0.0f, 0.0f, 1.0f, 0.0f}},  {0.74f, {0.0f, 0.0f, 1.0f, 0.0f}},
+        {0.75f, {0.0f, 0.0f, 1.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 1.0f, 0.0f}},
     };
     ExpectEvaluations(g, cases);
 }

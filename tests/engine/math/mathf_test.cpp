@@ -15,8 +15,8 @@ struct RoundCase {
 
 TEST(MathfRounding, RoundsHalvesToTheEvenNeighbour) {
     const RoundCase cases[] = {
-        {0.5f, 0},   {1.5f, 2},   {2.5f, 2},   {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2},
-        {-2.5f, -2}, {-3.5f, -4}, {2.4f, 2},   {2.6f, 3},   {-2.6f, -3}, {1e7f + 1.0f, 10000001},
+        {0.5f, 0},   {1.5f, 2},   {2.5f, 2}, {3.5f, 4}, {-0.5f, 0},  {-1.5f, -2},
+        {-2.5f, -2}, {-3.5f, -4}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {1e7f + 1.0f, 10000001},
     };
     for (const RoundCase& c : cases) {
         EXPECT_EQ(RoundToInt(c.input), c.expected) << "input " << c.input;

@@ -30,9 +30,9 @@ testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion
                                       float tolerance = 1e-5f) {
     for (const Vector3& axis : {kRight, kUp, kForward}) {
         if (Distance(actual * axis, expected * axis) > tolerance) {
-            return testing::AssertionFailure() << "turns " << Describe(axis) << " into "
-                                               << Describe(actual * axis) << ", expected "
-                                               << Describe(expected * axis);
+            return testing::AssertionFailure()
+                   << "turns " << Describe(axis) << " into " << Describe(actual * axis) << ", expected "
+                   << Describe(expected * axis);
         }
     }
     return testing::AssertionSuccess();
@@ -68,7 +68,8 @@ TEST(QuaternionEuler, RotatesForwardAndUpAsTheAxisConventionSays) {
         {{90, 90, 0}, -kUp, kRight},
         {{0, 90, 90}, kRight, kForward},
         {{90, 0, 90}, -kUp, -kRight},
-        {{30, 45, 0}, {0.5f * std::sqrt(3.0f) * c45, -0.5f, 0.5f * std::sqrt(3.0f) * c45},
+        {{30, 45, 0},
+         {0.5f * std::sqrt(3.0f) * c45, -0.5f, 0.5f * std::sqrt(3.0f) * c45},
          {0.5f * c45, 0.5f * std::sqrt(3.0f), 0.5f * c45}},
     };
     for (const EulerCase& c : cases) {

@@ -24,7 +24,7 @@ struct ContainsCase {
 TEST(Rect, ContainsIncludesTheMinEdgesAndExcludesTheMaxEdges) {
     const Rect r{0.0f, 0.0f, 10.0f, 5.0f};
     const ContainsCase cases[] = {
-        {{5.0f, 2.0f}, true},   {{0.0f, 0.0f}, true},   {{0.0f, 4.9f}, true},
+        {{5.0f, 2.0f}, true},   {{0.0f, 0.0f}, true},  {{0.0f, 4.9f}, true},
         {{10.0f, 2.0f}, false}, {{5.0f, 5.0f}, false}, {{-0.1f, 2.0f}, false},
     };
     for (const ContainsCase& c : cases) {

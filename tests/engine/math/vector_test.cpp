@@ -1,8 +1,8 @@
 #include "engine/math/vector.h"
 
+#include <gtest/gtest.h>
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -15,9 +15,9 @@ testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, fl
     if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vector3(tolerance)))) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                       << ") is not (" << expected.x << ", " << expected.y << ", "
-                                       << expected.z << ")";
+    return testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 TEST(VectorNormalized, ZeroAndTinyVectorsGiveZeroNeverNan) {

@@ -8,7 +8,7 @@ using Log = std::vector<std::string>;
 
 // A static trigger zone and a kinematic mover that game code walks in and out.
 class TriggerTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         zone = &Make("zone", Vector3(0.0f));
         Box(*zone, Vector3(2, 2, 2), true);
@@ -63,7 +63,8 @@ TEST_F(TriggerTest, CallbacksReachDisabledListenersAndTheBodyObjectOfAChildColli
     Probe(hand);
     mover->GetTransform().SetPosition(Vector3(0.5f, 0, 0));
     world.Step();
-    EXPECT_EQ(Take(), (Log{"zone:TriggerEnter(hand)", "hand:TriggerEnter(zone)", "mover:TriggerEnter(zone)"}));
+    EXPECT_EQ(Take(),
+              (Log{"zone:TriggerEnter(hand)", "hand:TriggerEnter(zone)", "mover:TriggerEnter(zone)"}));
 }
 
 TEST_F(TriggerTest, ADespawnInsideATriggerCallbackEndsThatObjectsCallbacksSafely) {
@@ -130,7 +131,7 @@ TEST_F(TriggerTest, TwoStaticCollidersNeverReportEachOther) {
 }
 
 class CollisionTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         floor = &Make("floor", Vector3(0, -0.5f, 0));
         Box(*floor, Vector3(10, 1, 10));
@@ -148,7 +149,8 @@ protected:
 
 TEST_F(CollisionTest, AFallingBodyEntersThenStaysOnTheFloorWithContactsFacingIt) {
     for (int i = 0; i < 50 && log.empty(); ++i) world.Step();
-    EXPECT_EQ(Take(), (Log{"floor:CollisionEnter(ball)", "shell:CollisionEnter(floor)", "ball:CollisionEnter(floor)"}));
+    EXPECT_EQ(Take(), (Log{"floor:CollisionEnter(ball)", "shell:CollisionEnter(floor)",
+                           "ball:CollisionEnter(floor)"}));
     const engine::Collision& seen = ball->GetComponent<ContactProbe>()->lastCollision;
     EXPECT_EQ(seen.GetCollider(), floor->GetComponent<engine::BoxCollider>());
     EXPECT_EQ(seen.GetRigidbody(), nullptr);
@@ -168,7 +170,8 @@ TEST_F(CollisionTest, AFallingBodyEntersThenStaysOnTheFloorWithContactsFacingIt)
     // Lifted away by game code, it leaves.
     ball->GetTransform().SetPosition(Vector3(0, 5, 0));
     world.Step();
-    EXPECT_EQ(Take(), (Log{"floor:CollisionExit(ball)", "shell:CollisionExit(floor)", "ball:CollisionExit(floor)"}));
+    EXPECT_EQ(Take(),
+              (Log{"floor:CollisionExit(ball)", "shell:CollisionExit(floor)", "ball:CollisionExit(floor)"}));
 }
 
 TEST_F(CollisionTest, AFloorTurnedIntoATriggerSwitchesTheContactKindAndLetsTheBallThrough) {
@@ -177,8 +180,9 @@ TEST_F(CollisionTest, AFloorTurnedIntoATriggerSwitchesTheContactKindAndLetsTheBa
     Take();
     floor->GetComponent<engine::BoxCollider>()->isTrigger = true;
     world.Step();
-    EXPECT_EQ(Take(), (Log{"floor:CollisionExit(ball)", "shell:CollisionExit(floor)", "ball:CollisionExit(floor)",
-                           "floor:TriggerEnter(shell)", "shell:TriggerEnter(floor)", "ball:TriggerEnter(floor)"}));
+    EXPECT_EQ(Take(),
+              (Log{"floor:CollisionExit(ball)", "shell:CollisionExit(floor)", "ball:CollisionExit(floor)",
+                   "floor:TriggerEnter(shell)", "shell:TriggerEnter(floor)", "ball:TriggerEnter(floor)"}));
     world.StepFrames(30);
     EXPECT_LT(ball->GetTransform().Position().y, -0.5f);
 }

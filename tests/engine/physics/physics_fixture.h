@@ -21,7 +21,7 @@ namespace physics_test {
 
 // Records "object:Event(other object)" into a shared log, and may act inside a callback.
 class ContactProbe : public engine::Component, public engine::ContactListener {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::function<void(ContactProbe&, engine::Collider& other)> onTriggerEnter;
     std::function<void(ContactProbe&, const engine::Collision&)> onCollisionEnter;
@@ -31,8 +31,12 @@ public:
         Note("TriggerEnter", other.GetSceneObject().Name());
         if (onTriggerEnter) onTriggerEnter(*this, other);
     }
-    void OnTriggerStay(engine::Collider& other) override { Note("TriggerStay", other.GetSceneObject().Name()); }
-    void OnTriggerExit(engine::Collider& other) override { Note("TriggerExit", other.GetSceneObject().Name()); }
+    void OnTriggerStay(engine::Collider& other) override {
+        Note("TriggerStay", other.GetSceneObject().Name());
+    }
+    void OnTriggerExit(engine::Collider& other) override {
+        Note("TriggerExit", other.GetSceneObject().Name());
+    }
     void OnCollisionEnter(const engine::Collision& c) override {
         lastCollision = c;
         Note("CollisionEnter", c.GetSceneObject()->Name());
@@ -42,16 +46,18 @@ public:
         lastCollision = c;
         Note("CollisionStay", c.GetSceneObject()->Name());
     }
-    void OnCollisionExit(const engine::Collision& c) override { Note("CollisionExit", c.GetSceneObject()->Name()); }
+    void OnCollisionExit(const engine::Collision& c) override {
+        Note("CollisionExit", c.GetSceneObject()->Name());
+    }
 
-private:
+  private:
     void Note(const char* what, const std::string& other) {
         if (log) log->push_back(GetSceneObject().Name() + ":" + what + "(" + other + ")");
     }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     engine::testing::TestWorld world;
     std::vector<std::string> log;
 

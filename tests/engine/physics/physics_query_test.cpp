@@ -14,7 +14,7 @@ constexpr int kEnemyLayer = 8;
 constexpr int kSceneryLayer = 9;
 
 class PhysicsQueryTest : public PhysicsTest {
-protected:
+  protected:
     // An enemy as the game builds them: a kinematic body on the root, the collider on a child.
     engine::SceneObject& Enemy(const std::string& name, const Vector3& position) {
         engine::SceneObject& root = Make(name, position);
@@ -62,7 +62,9 @@ TEST_F(PhysicsQueryTest, SphereCastNonAllocFillsNearestFirstAndStopsAtTheBufferS
     EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f), 0.5f, Vector3(0, 0, 1), large, 1000.0f), 5);
     // The distance limits the cast as well: 10 units reach e1 (at 4) and e2 (at 8) only.
     EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f), 0.5f, Vector3(0, 0, 1), large, 10.0f), 2);
-    EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f), 0.5f, Vector3(0, 0, 1), std::span<RaycastHit>(), 1000.0f), 0);
+    EXPECT_EQ(
+        Physics::SphereCastNonAlloc(Vector3(0.0f), 0.5f, Vector3(0, 0, 1), std::span<RaycastHit>(), 1000.0f),
+        0);
 }
 
 TEST_F(PhysicsQueryTest, LayerMaskLeavesOutTheLayersItDoesNotName) {
@@ -201,7 +203,8 @@ TEST_F(PhysicsQueryTest, ProjectSettingsGiveLayerNamesTheMatrixGravityAndTheTrig
     EXPECT_FALSE(Physics::QueriesHitTriggers());
     EXPECT_EQ(engine::Layers::NameToLayer("Grid"), kSceneryLayer);
     EXPECT_EQ(engine::Layers::NameToLayer("Nowhere"), -1);
-    EXPECT_EQ(engine::Layers::GetMask({"Grid", "Nowhere", "Enemy"}), (1u << kSceneryLayer) | (1u << kEnemyLayer));
+    EXPECT_EQ(engine::Layers::GetMask({"Grid", "Nowhere", "Enemy"}),
+              (1u << kSceneryLayer) | (1u << kEnemyLayer));
 }
 
 TEST_F(PhysicsQueryTest, ColliderBoundsFollowTheTransform) {

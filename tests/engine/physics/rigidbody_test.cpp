@@ -9,7 +9,7 @@ using engine::ForceMode;
 using engine::Vector3;
 
 class RigidbodyTest : public PhysicsTest {
-protected:
+  protected:
     engine::Rigidbody& FreeBody(const std::string& name, const Vector3& position, float mass = 2.0f) {
         engine::SceneObject& o = Make(name, position);
         Sphere(o, 0.5f);
@@ -46,14 +46,15 @@ TEST_P(ForceModeTest, ChangesVelocityAsTheModeSaysInOneFixedStep) {
     EXPECT_NEAR((c.torque ? rb.AngularVelocity() : rb.Velocity()).x, c.expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{"Force", false, ForceMode::Force, 4.0f / 2.0f * 0.02f},
-                                           ForceCase{"Acceleration", false, ForceMode::Acceleration, 4.0f * 0.02f},
-                                           ForceCase{"Impulse", false, ForceMode::Impulse, 4.0f / 2.0f},
-                                           ForceCase{"VelocityChange", false, ForceMode::VelocityChange, 4.0f},
-                                           ForceCase{"TorqueAcceleration", true, ForceMode::Acceleration, 0.08f},
-                                           ForceCase{"TorqueVelocityChange", true, ForceMode::VelocityChange, 4.0f}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(ForceCase{"Force", false, ForceMode::Force, 4.0f / 2.0f * 0.02f},
+                      ForceCase{"Acceleration", false, ForceMode::Acceleration, 4.0f * 0.02f},
+                      ForceCase{"Impulse", false, ForceMode::Impulse, 4.0f / 2.0f},
+                      ForceCase{"VelocityChange", false, ForceMode::VelocityChange, 4.0f},
+                      ForceCase{"TorqueAcceleration", true, ForceMode::Acceleration, 0.08f},
+                      ForceCase{"TorqueVelocityChange", true, ForceMode::VelocityChange, 4.0f}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RigidbodyTest, ForcesAddUpAndDragSlowsTheBody) {
     engine::Rigidbody& rb = FreeBody("body", Vector3(0.0f));

@@ -23,8 +23,8 @@ TEST(PluginProfile, ABadSectionIsNamedAndNoSectionIsFine) {
     engine::testing::TestWorld world;
     std::string error;
     EXPECT_TRUE(engine::TryApplyPluginProfile(world, engine::Json(), error));
-    EXPECT_FALSE(engine::TryApplyPluginProfile(world, engine::Json::parse(R"({"permissions": {"grantWhenAsked": 3}})"),
-                                               error));
+    EXPECT_FALSE(engine::TryApplyPluginProfile(
+        world, engine::Json::parse(R"({"permissions": {"grantWhenAsked": 3}})"), error));
     EXPECT_NE(error.find("permissions"), std::string::npos) << error;
     EXPECT_FALSE(engine::TryApplyPluginProfile(world, engine::Json::parse("[1]"), error));
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/type_registry.h"
 #include "engine/content/instantiate.h"
-#include "engine/testing/test_world.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/register_engine_types.h"
+#include "engine/testing/test_world.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<std::string> g_log;
 
 // Notes its lifecycle and pool messages as "<object>.<call>", with where its object stood.
 class PoolProbe : public engine::Component {
-public:
+  public:
     void OnSpawned() { Note("OnSpawned"); }
     void OnDespawned() { Note("OnDespawned"); }
 
@@ -33,7 +33,7 @@ public:
     bool activeAtDespawn = false;
     std::string parentAtDespawn;
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override {
         positionAtEnable = GetTransform().Position();
@@ -41,7 +41,7 @@ protected:
     }
     void OnDisable() override { Note("OnDisable"); }
 
-private:
+  private:
     void Note(const char* call) {
         if (std::string(call) == "OnDespawned") {
             activeAtDespawn = GetSceneObject().ActiveInHierarchy();
@@ -53,7 +53,7 @@ private:
 };
 
 class ObjectPoolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         engine::RegisterEngineTypes(engine::TypeRegistry::Global());
@@ -81,8 +81,9 @@ TEST_F(ObjectPoolTest, SpawnPlacesActivatesThenMessagesActiveHierarchyBeforeRetu
     SceneObject* copy = pool.Spawn(templ, Vector3(1, 2, 3), engine::Identity());
     ASSERT_NE(copy, nullptr);
 
-    const std::vector<std::string> expected = {"Enemy(Clone).Awake", "Enemy(Clone).OnEnable", "Arm.Awake",
-                                               "Arm.OnEnable", "Enemy(Clone).OnSpawned", "Arm.OnSpawned"};
+    const std::vector<std::string> expected = {
+        "Enemy(Clone).Awake", "Enemy(Clone).OnEnable",  "Arm.Awake",
+        "Arm.OnEnable",       "Enemy(Clone).OnSpawned", "Arm.OnSpawned"};
     EXPECT_EQ(g_log, expected);
     EXPECT_TRUE(pool.IsSpawned(*copy));
     EXPECT_EQ(copy->GetTransform().Parent(), nullptr) << "no parent given: outside the pool's group";

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/messages.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
-#include "engine/register_engine_types.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 
 #include "engine/content/content.h"
 #include "engine/content/object_tree.h"
+#include "engine/content/scene_manager.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/content/scene_manager.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
-#include "engine/register_engine_types.h"
 #include "tests/engine/render/png_test_file.h"
 
 namespace {

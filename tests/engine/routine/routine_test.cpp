@@ -16,7 +16,7 @@ using engine::RoutineHandle;
 using engine::testing::TestWorld;
 
 class Host : public engine::Component {
-public:
+  public:
     std::vector<std::string> log;
     std::function<void(Host&)> onUpdate;
     void Update() override {
@@ -25,7 +25,7 @@ public:
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     TestWorld world;
     engine::SceneObject& obj = world.CreateObject("host");
     Host& host = obj.AddComponent<Host>();
@@ -154,7 +154,8 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     host.StartRoutine(parent());
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     world.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child @1"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child @1"}));
 }
 
 TEST_F(RoutineTest, AwaitingAnotherStartedRoutineWaitsForItsEnd) {

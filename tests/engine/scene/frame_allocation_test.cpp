@@ -44,19 +44,19 @@ std::size_t CountAllocations(F&& run) {
 #endif
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0.0f;
     void Update() override { angle += 1.0f; }
 };
 class Settler : public Component {
-public:
+  public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
     void LateUpdate() override { --steps; }
 };
 class Idle : public Component {};
 class Waiter : public Component {
-public:
+  public:
     engine::Routine WaitLong() {
         co_await engine::WaitForSeconds(1000.0f);
         for (;;) co_await engine::NextFrame();

@@ -18,7 +18,7 @@ std::vector<std::string> g_log;
 
 // Records every lifecycle call as "name.Call".
 class Probe : public Component {
-public:
+  public:
     std::string id;
     std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
     int updates = 0;
@@ -40,7 +40,7 @@ public:
     void OnApplicationQuit() override { g_log.push_back(id + ".Quit"); }
     void OnApplicationFocus(bool f) override { g_log.push_back(id + (f ? ".Focus" : ".Blur")); }
 
-private:
+  private:
     void Note(const char* what, const std::function<void(Probe&)>& hook) {
         g_log.push_back(id + "." + what);
         if (hook) hook(*this);
@@ -49,14 +49,14 @@ private:
 
 class Companion : public Component {};
 class NeedsCompanion : public Component {
-public:
+  public:
     using RequiredComponents = engine::Requires<Companion>;
     bool sawCompanion = false;
     void Awake() override { sawCompanion = GetComponent<Companion>() != nullptr; }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_log.clear(); }
     Probe& AddProbe(SceneObject& o, const std::string& id, bool enabled = true) {
         // Add to an inactive holder so that the id is set before Awake.
@@ -76,8 +76,8 @@ TEST_F(LifecycleTest, TreeActivationRunsAwakeAndOnEnableParentsFirstThenStartNex
     AddProbe(child, "c");
     EXPECT_TRUE(g_log.empty());
     root.SetActive(true);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"r1.Awake", "r1.OnEnable", "r2.Awake", "r2.OnEnable", "c.Awake",
-                                               "c.OnEnable"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r1.Awake", "r1.OnEnable", "r2.Awake", "r2.OnEnable",
+                                               "c.Awake", "c.OnEnable"}));
     g_log.clear();
     world.Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"r1.Start", "r2.Start", "c.Start"}));
@@ -162,7 +162,8 @@ TEST_F(LifecycleTest, SetActiveInsideADispatchTakesEffectAtOnce) {
     auto& listener = AddProbe(listenerObj, "l");
     engine::Event<> e;
     e.AddListener([&] { target.SetActive(false); }, &listener);
-    e.AddListener([&] { g_log.push_back(target.ActiveInHierarchy() ? "still-active" : "inactive"); }, &listener);
+    e.AddListener([&] { g_log.push_back(target.ActiveInHierarchy() ? "still-active" : "inactive"); },
+                  &listener);
     g_log.clear();
     e.Invoke();
     EXPECT_EQ(g_log, (std::vector<std::string>{"t.OnDisable", "inactive"}));
@@ -325,12 +326,12 @@ TEST_F(LifecycleTest, FixedUpdateRunsPerFixedStepAndNotAtTimeScaleZero) {
     };
     SceneObject& o = world.CreateObject("o");
     auto& f = o.AddComponent<Fixed>();
-    world.Step(0.02f);   // Start runs before the first fixed step of this frame, which it gets
+    world.Step(0.02f);  // Start runs before the first fixed step of this frame, which it gets
     EXPECT_EQ(f.steps, 1);
-    world.Step(0.05f);   // 0.05 s holds two fixed steps of 0.02 s, with 0.01 s left over
+    world.Step(0.05f);  // 0.05 s holds two fixed steps of 0.02 s, with 0.01 s left over
     EXPECT_EQ(f.steps, 3);
     EXPECT_FLOAT_EQ(f.seenDelta, 0.02f);
-    world.Step(0.01f);   // the remainder completes a fourth
+    world.Step(0.01f);  // the remainder completes a fourth
     EXPECT_EQ(f.steps, 4);
     engine::Time::SetTimeScale(0.0f);
     world.StepFrames(5, 0.05f);
@@ -390,8 +391,9 @@ TEST_F(LifecycleTest, DestroyingTheOwnObjectInsideACascadeEndsTheCascade) {
         } else {
             first.onDisable = destroySelf;
             root.SetActive(false);
-            EXPECT_EQ(g_log, (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "c.OnDisable",
-                                                       "first.OnDestroy", "second.OnDestroy", "c.OnDestroy"}));
+            EXPECT_EQ(g_log,
+                      (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "c.OnDisable",
+                                                "first.OnDestroy", "second.OnDestroy", "c.OnDestroy"}));
         }
         EXPECT_FALSE(rootRef);
         EXPECT_FALSE(childRef);

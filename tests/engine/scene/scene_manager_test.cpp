@@ -156,7 +156,8 @@ TEST_F(SceneManagerTest, SingleLoadUnloadsEachOfSeveralLoadedScenesOnce) {
 
     scenes.LoadScene("A");
     world.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "unloaded B", "unloaded C", "loaded A single"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"unloaded A", "unloaded B", "unloaded C", "loaded A single"}));
     EXPECT_EQ(scenes.SceneCount(), 1);
     EXPECT_EQ(world.Find("B"), nullptr);
     EXPECT_EQ(world.Find("C"), nullptr);

@@ -14,19 +14,19 @@
 #include "engine/anim/anim_registration.h"
 #include "engine/anim/animator.h"
 #include "engine/content/asset_ref.h"
+#include "engine/content/instantiate.h"
 #include "engine/content/object_tree.h"
 #include "engine/core/clock.h"
 #include "engine/net/http.h"
 #include "engine/plugins/plugin_messages.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/routine/routine.h"
-#include "engine/content/instantiate.h"
 #include "engine/scene/invoke.h"
 #include "engine/scene/world.h"
 #include "engine/testing/http_test_server.h"
 #include "engine/testing/test_world.h"
 #include "engine/tween/tween.h"
-#include "engine/register_engine_types.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<std::string> g_trace;
 
 // Notes the callbacks of one frame as "id.Call".
 class Tracer : public Component {
-public:
+  public:
     std::string id;
     std::function<void(Tracer&)> onAwake, onDestroy;
 
@@ -71,7 +71,7 @@ public:
 
 // Notes the animation pass through a state behaviour that runs while its state plays.
 class AnimationTracer : public engine::StateMachineBehaviour {
-public:
+  public:
     void OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo&, int) override {
         g_trace.push_back("animator.StateUpdate");
     }
@@ -79,7 +79,7 @@ public:
 };
 
 class Counter : public Component {
-public:
+  public:
     int fixedUpdates = 0;
     int starts = 0;
     void Start() override { ++starts; }
@@ -91,14 +91,14 @@ class Quiet : public Component {};
 class MarkerAsset : public engine::DataAsset {};
 
 class HoldsAsset : public Component {
-public:
+  public:
     engine::AssetRef<MarkerAsset> m_asset;
     static void Reflect(engine::TypeBuilder<HoldsAsset>& t) { t.Field("m_asset", &HoldsAsset::m_asset); }
 };
 
 // Looks for the other roots of its scene while it wakes.
 class Seeker : public Component {
-public:
+  public:
     static inline bool sawFound = false;
     static inline bool copyActive = false;
     void Awake() override {
@@ -123,7 +123,7 @@ void RegisterSoundnessTypes() {
 }
 
 class WorldSoundness : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace.clear(); }
 };
 
@@ -152,8 +152,9 @@ TEST_F(WorldSoundness, OneFrameRunsEveryPhaseInItsOrder) {
     tracer.StartRoutine(tracer.NextFrameThenEndOfFrame());
     ASSERT_TRUE(engine::Invoke(tracer, "Invoked", 0.0f));
     float value = 0.0f;
-    engine::TweenFloat([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.0f)
-        .OnComplete([] { g_trace.push_back("tween.Complete"); });
+    engine::TweenFloat([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.0f).OnComplete([] {
+        g_trace.push_back("tween.Complete");
+    });
     engine::Destroy(&doomed);
     g_trace.clear();
 
@@ -162,9 +163,9 @@ TEST_F(WorldSoundness, OneFrameRunsEveryPhaseInItsOrder) {
     // The doomed object's destruction was asked for before the frame: it still has the frame's
     // calls, then goes in the destruction phase, before the end-of-frame waits.
     const std::vector<std::string> expected = {
-        "t.Start",         "doomed.Start",   "t.FixedUpdate",        "doomed.FixedUpdate", "t.Update",
-        "doomed.Update",   "t.Routine",      "t.Invoke",             "animator.StateUpdate", "tween.Complete",
-        "t.LateUpdate",    "doomed.LateUpdate", "doomed.OnDestroy",  "t.EndOfFrame"};
+        "t.Start",       "doomed.Start",      "t.FixedUpdate",    "doomed.FixedUpdate",   "t.Update",
+        "doomed.Update", "t.Routine",         "t.Invoke",         "animator.StateUpdate", "tween.Complete",
+        "t.LateUpdate",  "doomed.LateUpdate", "doomed.OnDestroy", "t.EndOfFrame"};
     EXPECT_EQ(g_trace, expected);
 }
 
@@ -255,7 +256,8 @@ TEST_F(WorldSoundness, AComponentMadeBetweenFramesStartsBeforeItsFirstFixedStep)
     t.id = "late";
     g_trace.clear();
     world.Step(0.02f);
-    const std::vector<std::string> expected = {"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"};
+    const std::vector<std::string> expected = {"late.Start", "late.FixedUpdate", "late.Update",
+                                               "late.LateUpdate"};
     EXPECT_EQ(g_trace, expected);
 }
 

@@ -22,7 +22,7 @@ using engine::TweenSequence;
 using engine::testing::TestWorld;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     // Records "name@frame" with the frame the world is in.
     std::function<void()> Note(const std::string& name) {
         return [this, name] { events.push_back(name + "@" + std::to_string(world.GetClock().frameCount)); };
@@ -95,11 +95,11 @@ TEST_F(TweenTest, ZeroLengthTweenCompletesInTheTweenPassNotAtCreation) {
 
 // One component hides the group in Start, another fades it in through a 0 s tween in its Start.
 class HideOnStart : public engine::Component {
-protected:
+  protected:
     void Start() override { GetComponent<engine::CanvasGroup>()->SetAlpha(0.0f); }
 };
 class FadeInOnStart : public engine::Component {
-protected:
+  protected:
     void Start() override { engine::TweenAlpha(*GetComponent<engine::CanvasGroup>(), 1.0f, 0.0f); }
 };
 

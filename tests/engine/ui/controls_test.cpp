@@ -14,7 +14,7 @@ namespace {
 using engine::SceneObject;
 
 class ControlsTest : public ui_test::UiTest {
-protected:
+  protected:
     SceneObject& canvas = MakeCanvas();
 };
 
@@ -66,8 +66,8 @@ TEST_F(ControlsTest, ASliderRaisesItsEventOnlyWhenTheValueMoves) {
     slider.onValueChanged.AddListener([&](float v) { raised.push_back(v); });
 
     slider.SetValue(8);
-    slider.SetValue(12);  // clamps to 10
-    slider.SetValue(10);  // no change
+    slider.SetValue(12);    // clamps to 10
+    slider.SetValue(10);    // no change
     slider.SetMaxValue(6);  // moves the value with the bound
     slider.SetValueWithoutNotify(1);
 

@@ -15,7 +15,7 @@ using engine::Vector2;
 using Strings = std::vector<std::string>;
 
 class PointerRoutingTest : public ui_test::UiTest {
-protected:
+  protected:
     SceneObject& canvas = MakeCanvas();
 };
 

@@ -20,7 +20,7 @@ void ExpectRect(const Rect& actual, const Rect& expected) {
 }
 
 class RectTransformTest : public ui_test::UiTest {
-protected:
+  protected:
     SceneObject& canvas = MakeCanvas();
 
     RectTransform& Place(SceneObject& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,

@@ -24,7 +24,7 @@ class PointerRecorder : public engine::Component,
                         public engine::IPointerDownHandler,
                         public engine::IPointerUpHandler,
                         public engine::IPointerClickHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
 
     void OnPointerEnter(engine::PointerEventData&) override { Note("enter"); }
@@ -33,14 +33,14 @@ public:
     void OnPointerUp(engine::PointerEventData&) override { Note("up"); }
     void OnPointerClick(engine::PointerEventData&) override { Note("click"); }
 
-private:
+  private:
     void Note(const char* kind) {
         if (log) log->push_back(GetSceneObject().Name() + "." + kind);
     }
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     engine::SceneObject& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         engine::SceneObject& object = world.CreateObject(name, nullptr, false);
         object.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "engine/testing/test_world.h"
-#include "gameplay/combat/alien_form_info.h"
-#include "gameplay/combat/health_reactions.h"
-#include "gameplay/register_gameplay_types.h"
 #include "engine/io/json_record.h"
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/register_engine_types.h"
+#include "engine/testing/test_world.h"
+#include "gameplay/combat/alien_form_info.h"
+#include "gameplay/combat/health_reactions.h"
+#include "gameplay/register_gameplay_types.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using Zorbel::Events::GameEvents;
 using Zorbel::Events::Message;
 
 class HealthTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Globals::ResetForTests(); }
     void TearDown() override { Globals::ResetForTests(); }
 
@@ -37,7 +37,8 @@ protected:
         return o;
     }
 
-    static DamageInfo Hit(float amount, Elements element = Elements::NORMAL, engine::Object* source = nullptr) {
+    static DamageInfo Hit(float amount, Elements element = Elements::NORMAL,
+                          engine::Object* source = nullptr) {
         DamageInfo d;
         d.DamageAmount = amount;
         d.DamageType = element;
@@ -74,8 +75,10 @@ TEST_F(HealthTest, ApplyDamageTable) {
     cases.push_back({"plain hit", nullptr, Hit(30), false, 70});
     cases.push_back({"invulnerable", std::make_shared<InvulnerableEffect>(), Hit(30), false, 100});
     cases.push_back({"block 0.5", std::make_shared<BlockEffect>(0.5f), Hit(30), false, 85});
-    cases.push_back({"block 1.7 clamps to nothing blocked", std::make_shared<BlockEffect>(1.7f), Hit(30), false, 70});
-    cases.push_back({"block -0.2 clamps to all blocked", std::make_shared<BlockEffect>(-0.2f), Hit(30), false, 100});
+    cases.push_back(
+        {"block 1.7 clamps to nothing blocked", std::make_shared<BlockEffect>(1.7f), Hit(30), false, 70});
+    cases.push_back(
+        {"block -0.2 clamps to all blocked", std::make_shared<BlockEffect>(-0.2f), Hit(30), false, 100});
     cases.push_back({"fire resistance", nullptr, Hit(30, Elements::BURNING), false, 85});
     cases.push_back({"normal hit without normal resistance", nullptr, Hit(30, Elements::NORMAL), false, 70});
     cases.push_back({"analyze from brainlet", std::make_shared<AnalyzeEffect>(), Hit(10), true, 40});
@@ -84,7 +87,8 @@ TEST_F(HealthTest, ApplyDamageTable) {
     for (auto& c : cases) {
         auto& target = MakeCharacter({{"BURNING_DAMAGE_RESISTANCE", 0.5f}});
         auto& attacker = world.CreateObject("attacker");
-        attacker.AddComponent<AlienFormInfo>().m_type = c.brainletSource ? AlienFormType::BRAINLET : AlienFormType::PYRANT;
+        attacker.AddComponent<AlienFormInfo>().m_type =
+            c.brainletSource ? AlienFormType::BRAINLET : AlienFormType::PYRANT;
         auto* health = target.GetComponent<Health>();
         if (c.effect) health->AddEffect(c.effect);
         DamageInfo hit = c.hit;
@@ -106,13 +110,13 @@ TEST_F(HealthTest, EffectsRunInPriorityOrder) {
 // An effect that takes itself off the health it belongs to while it applies, and then reads its
 // own state: freed inside its own call unless the health holds it for the step.
 class OneShotShield final : public HealthEffect {
-public:
+  public:
     explicit OneShotShield(Health& health) : health_(health) {}
     int Priority() const override { return 0; }
     float ApplyDamage(const DamageInfo& info) override { return Spend(info.DamageAmount); }
     float ApplyHealing(float amount) override { return Spend(amount); }
 
-private:
+  private:
     float Spend(float amount) {
         health_.RemoveEffect(Self());
         return amount * factor_;  // touches this effect after its removal
@@ -223,12 +227,11 @@ TEST_F(HealthTest, StoredTableRebuildsFirstOccurrenceWinsAndShorterListCounts) {
 
     // A key stored twice keeps its first stat; keys past the shorter list are dropped.
     std::string error;
-    ASSERT_TRUE(engine::TryFromJsonInPlace(
-        R"({"m_keys":["HEALTH","SPEED","HEALTH","EXTRA"],"m_values":[)"
-        R"({"m_floatValue":5,"m_floatMinValue":0,"m_floatMaxValue":5},)"
-        R"({"m_floatValue":1,"m_floatMinValue":0,"m_floatMaxValue":5},)"
-        R"({"m_floatValue":9,"m_floatMinValue":0,"m_floatMaxValue":9}]})",
-        stats, error))
+    ASSERT_TRUE(engine::TryFromJsonInPlace(R"({"m_keys":["HEALTH","SPEED","HEALTH","EXTRA"],"m_values":[)"
+                                           R"({"m_floatValue":5,"m_floatMinValue":0,"m_floatMaxValue":5},)"
+                                           R"({"m_floatValue":1,"m_floatMinValue":0,"m_floatMaxValue":5},)"
+                                           R"({"m_floatValue":9,"m_floatMinValue":0,"m_floatMaxValue":9}]})",
+                                           stats, error))
         << error;
     ASSERT_EQ(stats.Table().Size(), 2u);
     ASSERT_NE(stats.GetStat("HEALTH"), nullptr);

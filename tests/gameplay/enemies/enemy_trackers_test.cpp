@@ -9,8 +9,8 @@
 #include "engine/core/clock.h"
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/testing/test_world.h"
 #include "engine/register_engine_types.h"
+#include "engine/testing/test_world.h"
 #include "gameplay/enemies/combo_meter.h"
 #include "gameplay/register_gameplay_types.h"
 
