@@ -323,7 +323,8 @@ template <class F>
 void World::RunPhase(int phase, F&& call) {
     auto& list = phaseLists_[phase];
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // The list only shrinks when a call quits the world (which compacts it).
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
         if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->IsDestroying()) call(*c);
     }

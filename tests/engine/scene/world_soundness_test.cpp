@@ -4,6 +4,7 @@
 // references, and platform completions in arrival order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -216,6 +217,23 @@ TEST_F(WorldSoundness, WorldsGoingInAnyOrderLeaveTheRightCurrentWorld) {
         EXPECT_EQ(World::Current(), nullptr);
         EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.0f);  // reads no freed world
     }
+}
+
+class Quitter : public Component {
+  public:
+    void Update() override { GetWorld().Quit(); }
+};
+
+TEST_F(WorldSoundness, QuittingFromAnUpdateEndsTheFrameSafely) {
+    TestWorld world;
+    for (int i = 0; i < 4; ++i) world.CreateObject("before").AddComponent<Tracer>().id = "before";
+    world.CreateObject("quitter").AddComponent<Quitter>();
+    for (int i = 0; i < 4; ++i) world.CreateObject("after").AddComponent<Tracer>().id = "after";
+    world.Step();
+    EXPECT_TRUE(world.HasQuit());
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "after.Update"), 0);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "before.OnDestroy"), 4);
 }
 
 // ---- the start queue -------------------------------------------------------------------------
