@@ -7,6 +7,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "kit/extensions/collection_extensions.h"
 
@@ -50,6 +54,29 @@ void AddChildUI(engine::Transform* parent, engine::Transform* child) {
     if (!child) return;
     child->SetParent(parent, false);
     Extensions::Reset(*child);
+}
+
+void SetColor(const engine::Color& color, engine::Transform* transform, bool setChildren) {
+    if (!transform) return;
+    engine::SceneObject& object = transform->GetSceneObject();
+    std::vector<engine::Renderer*> renderers;
+    if (setChildren) {
+        renderers = object.GetComponentsInChildren<engine::Renderer>(/*includeInactive=*/true);
+    } else if (auto* renderer = object.GetComponent<engine::Renderer>()) {
+        renderers.push_back(renderer);
+    }
+    for (engine::Renderer* renderer : renderers)
+        if (engine::Material* material = renderer->material()) material->SetColor("_EmissionColor", color);
+}
+
+bool RaycastPointerToGrid(engine::RaycastHit& hit, std::span<const std::string> layersToCheck) {
+    constexpr float kReach = 3000.0f;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const engine::Vector2 mouse = engine::Input::mousePosition();
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Vector3(mouse.x, mouse.y, 0.0f));
+    const std::uint32_t mask = engine::Layers::GetMask({"Grid"}) | engine::Layers::GetMask(layersToCheck);
+    return engine::Physics::Raycast(ray.origin, ray.direction, hit, kReach, mask);
 }
 
 }  // namespace Utility

@@ -2,8 +2,11 @@
 // `Utility`: scene and screen helpers of the kit. (The kit's generic containers live in the same
 // namespace: translate_dictionary.h, counters.h.)
 
+#include <span>
 #include <string>
 
+#include "engine/math/color.h"
+#include "engine/physics/physics_types.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -21,5 +24,11 @@ std::string ConvertToTimerString(float timeRemaining);
 void DestroyAllObjects();
 // Re-parents child under parent without keeping its world placement, then resets its local placement.
 void AddChildUI(engine::Transform* parent, engine::Transform* child);
+// Sets the colour "_EmissionColor" on the own material instance of the transform's renderer, or
+// with setChildren of every renderer in its hierarchy (itself included, inactive ones too).
+void SetColor(const engine::Color& color, engine::Transform* transform, bool setChildren);
+// A ray from the main camera through the mouse position, up to 3000 units, against the layer "Grid"
+// and the named layers; false with no main camera or no hit.
+bool RaycastPointerToGrid(engine::RaycastHit& hit, std::span<const std::string> layersToCheck = {});
 
 }  // namespace Utility

@@ -29,16 +29,15 @@ class Driver : public engine::Component {
 };
 
 struct KitStaticsReset {
-    KitStaticsReset() {
-        ResetKitStaticsForTests();
-        RegisterKitTypes(engine::TypeRegistry::Global());
-    }
+    KitStaticsReset() { ResetKitStaticsForTests(); }
     ~KitStaticsReset() { ResetKitStaticsForTests(); }
 };
 
 // A world holding a RoutineManager and a driver object.
 struct KitScene {
     engine::testing::TestWorld world;
+    // The types belong to the world: registered once it exists.
+    bool typesRegistered = (RegisterKitTypes(engine::TypeRegistry::Global()), true);
     engine::SceneObject& managerObject = world.CreateObject("RoutineManager");
     RoutineManager& manager = managerObject.AddComponent<RoutineManager>();
     engine::SceneObject& driverObject = world.CreateObject("driver");
