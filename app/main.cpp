@@ -56,11 +56,6 @@ void RegisterAllTypes() {
     app::RegisterAppTypes(registry);
 }
 
-// Drops the script source (which reads the world's content) before the world goes.
-struct ScriptSourceReset {
-    ~ScriptSourceReset() { engine::SetScriptSource({}); }
-};
-
 bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
     engine::Content& content = engine::Content::Get(world);
     if (!content.Open(folder)) return false;
@@ -106,7 +101,7 @@ int Run(const std::filesystem::path& contentFolder, const std::filesystem::path&
     engine::Files::SetPersistentDataPath(dataFolder);
 
     engine::World world;
-    ScriptSourceReset resetScripts;
+    RegisterAllTypes();  // the types belong to the world
     if (!OpenContent(world, contentFolder)) return 1;
     engine::SceneManager& scenes = engine::SceneManager::Get(world);
     scenes.sceneLoaded.AddListener(std::function<void(engine::Scene, engine::LoadSceneMode)>(
@@ -177,7 +172,7 @@ void PrintTree(const engine::SceneObject& object, bool storedActive, int depth) 
 
 int PrintScene(const std::filesystem::path& contentFolder, const std::string& name) {
     engine::World world;
-    ScriptSourceReset resetScripts;
+    RegisterAllTypes();
     if (!OpenContent(world, contentFolder)) return 1;
     engine::Content& content = engine::Content::Get(world);
     std::string path = name;
@@ -237,7 +232,6 @@ int main(int argc, char** argv) {
     scene->add_option("--content", contentFolder, "The content folder")->capture_default_str();
 
     CLI11_PARSE(cli, argc, argv);
-    RegisterAllTypes();
     if (*run) return Run(contentFolder, dataFolder, seconds, fps, fast);
     if (*scene) return PrintScene(contentFolder, sceneName);
     return 0;

@@ -13,7 +13,7 @@ failures=0
 
 # content folder | expected status | a line the output must hold
 cases=(
-    "boots|0|zorbel: loaded scene 'Boot' (single, 1 root objects)"
+    "boots|0|Root: the fixture boots"
     "missing_boot_scene|1|zorbel: the boot scene 'scenes/Boot.scene.json' failed to load"
     "malformed_boot_scene|1|zorbel: the boot scene 'scenes/Boot.scene.json' failed to load"
 )
