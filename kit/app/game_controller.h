@@ -27,6 +27,7 @@
 #include "engine/scene/scene_event.h"
 #include "kit/quillon/singleton.h"
 #include "kit/routines/routine_manager.h"
+#include "kit/state/state_manager.h"
 
 // `GameController::State`. Declared before the class so that the class can name its machine.
 enum class GameControllerState { Intro = 1, Start = 2, Play = 4, End = 8 };
@@ -41,8 +42,6 @@ struct engine::EnumNames<GameControllerState> {
         {GameControllerState::End, "End"},
     };
 };
-
-#include "kit/state/state_manager.h"
 
 // The flag helpers that both phase followers carry.
 namespace StateFlags {
