@@ -1,6 +1,8 @@
 #include "kit/kit_statics.h"
 
 #include "kit/ai/ai_core.h"
+#include "kit/app/game_controller.h"
+#include "kit/canvas/display_broadcast_manager.h"
 #include "kit/routines/routine_manager.h"
 #include "kit/routines/routine_return.h"
 
@@ -8,4 +10,6 @@ void ResetKitStaticsForTests() {
     RoutineManager::ResetForTests();
     AICore::ResetForTests();
     RoutineReturn::ResetForTests();
+    GameController::ResetForTests();
+    Quillon::Singleton<DisplayBroadcastManager>::ResetForTests();
 }

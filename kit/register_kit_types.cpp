@@ -2,6 +2,8 @@
 
 #include "engine/reflect/type_registry.h"
 #include "kit/ai/ai_core.h"
+#include "kit/app/register_app_types.h"
+#include "kit/canvas/register_canvas_types.h"
 #include "kit/ranges/min_max.h"
 #include "kit/routines/routine_manager.h"
 
@@ -14,4 +16,7 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
     registry.Register<MinMaxInt>("MinMaxInt");
     registry.Register<MinMaxEventFloat, MinMaxFloat>("MinMaxEventFloat");
     registry.Register<MinMaxEventInt, MinMaxInt>("MinMaxEventInt");
+
+    RegisterKitAppTypes(registry);
+    RegisterKitCanvasTypes(registry);
 }

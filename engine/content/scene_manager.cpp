@@ -196,6 +196,13 @@ SceneOperation SceneManager::LoadSceneAsync(std::string_view nameOrPath, LoadSce
     if (!request.known) {
         LogError("The scene '{}' cannot be loaded: it is neither in the build list nor added by a bundle",
                  nameOrPath);
+    } else if (mode == LoadSceneMode::Single && !requests_.empty()) {
+        // The same single load asked for again in one frame (two callbacks of one return to the
+        // app, say) is one load: loading twice would unload the first copy it just made.
+        const Request& last = requests_.back();
+        if (last.kind == Request::Kind::Load && last.known && last.mode == LoadSceneMode::Single &&
+            last.frame == world_.GetClock().frameCount && last.resolved.path == request.resolved.path)
+            return last.operation;
     }
     return Queue(std::move(request));
 }

@@ -8,6 +8,8 @@
 //   there, then `sceneLoaded`; Start follows in that frame's Start phase. An asynchronous load's
 //   operation is done from then on, so a routine awaiting it resumes at least one frame after the
 //   request.
+// - A single load of the scene that the last request of the same frame already loads singly is not
+//   queued again: it returns that request's operation.
 // - A single load first builds the new scene (inactive), then unloads every scene but the
 //   persistent one, each object's components being destroyed with DestroyReason::SceneUnload, then
 //   activates the new scene and makes it the active one. An additive load leaves the loaded scenes

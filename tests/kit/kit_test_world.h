@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/reflect/type_registry.h"
+#include "engine/register_engine_types.h"
 #include "engine/scene/world.h"
 #include "engine/testing/test_world.h"
 #include "kit/kit_statics.h"
@@ -33,11 +34,17 @@ struct KitStaticsReset {
     ~KitStaticsReset() { ResetKitStaticsForTests(); }
 };
 
-// A world holding a RoutineManager and a driver object.
+// The type registry belongs to the current world: register once the world exists.
+inline bool RegisterTestTypes() {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Global());
+    RegisterKitTypes(engine::TypeRegistry::Global());
+    return true;
+}
+
+// A world (with the engine's and the kit's types) holding a RoutineManager and a driver object.
 struct KitScene {
     engine::testing::TestWorld world;
-    // The types belong to the world: registered once it exists.
-    bool typesRegistered = (RegisterKitTypes(engine::TypeRegistry::Global()), true);
+    bool registered = RegisterTestTypes();
     engine::SceneObject& managerObject = world.CreateObject("RoutineManager");
     RoutineManager& manager = managerObject.AddComponent<RoutineManager>();
     engine::SceneObject& driverObject = world.CreateObject("driver");

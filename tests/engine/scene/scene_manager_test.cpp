@@ -163,6 +163,39 @@ TEST_F(SceneManagerTest, SingleLoadUnloadsEachOfSeveralLoadedScenesOnce) {
     EXPECT_EQ(world.Find("C"), nullptr);
 }
 
+TEST_F(SceneManagerTest, RepeatedSingleLoadOfOneSceneInAFrameLoadsItOnce) {
+    const engine::SceneOperation first = scenes.LoadSceneAsync("A");
+    const engine::SceneOperation second = scenes.LoadSceneAsync("scenes/A.scene.json");  // by path
+    world.Step();
+    EXPECT_EQ(events, std::vector<std::string>{"loaded A single"});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start"}));
+    EXPECT_TRUE(first.IsDone());
+    EXPECT_TRUE(second.IsDone());
+    EXPECT_EQ(second.GetScene(), first.GetScene());
+
+    // In separate frames, or with another request between, each load counts.
+    events.clear();
+    scenes.LoadScene("A");
+    world.Step();
+    scenes.LoadScene("A");
+    world.Step();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"unloaded A", "loaded A single", "unloaded A", "loaded A single"}));
+    events.clear();
+    scenes.LoadScene("A");
+    scenes.LoadScene("B");
+    scenes.LoadScene("A");
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "loaded A single", "unloaded A",
+                                                "loaded B single", "unloaded B", "loaded A single"}));
+    // An additive load of the same scene is not folded into a single one.
+    events.clear();
+    scenes.LoadScene("B");
+    scenes.LoadScene("B", LoadSceneMode::Additive);
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "loaded B single", "loaded B additive"}));
+}
+
 TEST_F(SceneManagerTest, AsyncLoadCompletesAFrameLaterWithStartInThatFrame) {
     Loader& loader = world.CreateObject("loader").AddComponent<Loader>();
     loader.scene = "B";
