@@ -1,0 +1,7 @@
+#include "publisher/register_publisher_types.h"
+
+#include "publisher/startup/register_startup_types.h"
+
+void RegisterPublisherTypes(engine::TypeRegistry& registry) {
+    RegisterStartupTypes(registry);
+}
