@@ -96,6 +96,7 @@ struct FaultCase {
     Fault fault;
     int consent;
     const char* logged;
+    const char* body = "{\"legal\": {\"privacyUpdate\": ";  // for Malformed
 };
 
 class FailedCheck : public LegalTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -110,7 +111,7 @@ TEST_P(FailedCheck, KeepsTheStoredConsent) {
             SetHost(server.RefusedUrl("/"));
             break;
         case Fault::Malformed:
-            server.Serve(legal_test::kDatesPath, 200, "{\"legal\": {\"privacyUpdate\": ");
+            server.Serve(legal_test::kDatesPath, 200, c.body);
             break;
         case Fault::Hung:
             server.Hang(legal_test::kDatesPath);
@@ -131,6 +132,9 @@ TEST_P(FailedCheck, KeepsTheStoredConsent) {
         EXPECT_TRUE(loaded.empty());
         EXPECT_FALSE(cover->ActiveSelf());
     }
+    if (c.fault == Fault::Malformed) {
+        EXPECT_TRUE(Logged(LogLevel::Info, "getMobileTimeConfig encountered an error."));
+    }
     if (c.fault == Fault::ForeignHost) {
         EXPECT_TRUE(Logged(LogLevel::Error, "neither https nor http on a loopback address"));
         EXPECT_TRUE(server.Requests().empty());
@@ -144,6 +148,9 @@ const FaultCase kFaultCases[] = {
     {"RefusedNotAccepted", Fault::Refused, 0, "ERROR: "},
     {"MalformedAccepted", Fault::Malformed, 1, "LegalClass exception: "},
     {"MalformedNotAccepted", Fault::Malformed, 0, "LegalClass exception: "},
+    {"DateOutOfRange", Fault::Malformed, 0,
+     "LegalClass exception: ", R"({"legal": {"privacyUpdate": 4294967296}})"},
+    {"LegalNotAnObject", Fault::Malformed, 1, "LegalClass exception: ", R"({"legal": "2024-01-01"})"},
     {"HungAccepted", Fault::Hung, 1, "ERROR: Request timeout"},
     {"HungNotAccepted", Fault::Hung, 0, "ERROR: Request timeout"},
     {"ForeignHostAccepted", Fault::ForeignHost, 1, "ERROR: "},
