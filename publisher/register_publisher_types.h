@@ -1,8 +1,8 @@
 #pragma once
-// Registers the publisher layer's scene components under their names.
 
 namespace engine {
 class TypeRegistry;
 }
 
+// Registers every type of the publisher layer: one call per folder.
 void RegisterPublisherTypes(engine::TypeRegistry& registry);
