@@ -247,6 +247,21 @@ TEST_F(TriggerXmlTest, RefusesTextsThatAreNotACondition) {
     }
 }
 
+TEST_F(TriggerXmlTest, AClassOutsideTheKnownKindsIsNotWritten) {
+    struct LocalTrigger : TrueTrigger {};
+    LocalTrigger local;
+    std::string xml = "unchanged";
+    EXPECT_FALSE(TriggerXml::TryWrite(&local, xml));
+    EXPECT_EQ(xml, "unchanged");
+    EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 1u);
+
+    std::vector<std::unique_ptr<BaseTrigger>> children;
+    children.push_back(std::make_unique<LocalTrigger>());
+    OrTrigger nested(std::move(children));
+    EXPECT_FALSE(TriggerXml::TryWrite(&nested, xml));
+    EXPECT_EQ(xml, "unchanged");
+}
+
 TEST_F(TriggerXmlTest, StoredTimesThatAreNotFiniteStillGiveTexts) {
     auto trigger =
         Read(Root("TimedTrigger", "<m_duration>INF</m_duration><m_elapsedTime>NaN</m_elapsedTime>"));
