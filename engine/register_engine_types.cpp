@@ -8,6 +8,7 @@
 #include "engine/graph/graph_owner.h"
 #include "engine/physics/physics_registration.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/devices/device_profile.h"
 #include "engine/render/effects/effect_pack.h"
 #include "engine/render/render_registration.h"
 #include "engine/scene/component.h"
@@ -39,6 +40,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterImageEffectTypes(registry);
+    RegisterRenderDeviceTypes(registry);
     RegisterAnimTypes(registry);
     RegisterGraphTypes(registry);
     RegisterBehaviorTreeTypes(registry);
