@@ -40,6 +40,7 @@ CameraStart CameraDevices::Start(CameraFacing facing, StartCallback onStarted) {
     if (camera.pending) {
         // Already starting: this start shares the pending one's result.
         start.state_ = camera.pending;
+        if (onStarted) start.state_->onStarted.push_back(std::move(onStarted));
         return start;
     }
     if (camera.running) {
@@ -50,7 +51,7 @@ CameraStart CameraDevices::Start(CameraFacing facing, StartCallback onStarted) {
         start.state_->height = camera.preview->height();
         return start;
     }
-    start.state_->onStarted = std::move(onStarted);
+    if (onStarted) start.state_->onStarted.push_back(std::move(onStarted));
     camera.pending = start.state_;
     auto state = start.state_;
     PluginMessages::Get(world_).PostCallback([this, facing, state] { CompleteStart(facing, state); }, this,
@@ -73,9 +74,15 @@ void CameraDevices::CompleteStart(CameraFacing facing, const std::shared_ptr<Cam
     state->preview.Reset(camera.preview.get());
     state->width = camera.preview->width();
     state->height = camera.preview->height();
-    // The callback sees the camera running; the operation reads done after it.
-    if (auto callback = std::move(state->onStarted))
-        callback(camera.preview.get(), state->width, state->height);
+    // The callbacks see the camera running, in the order of the starts; a callback that stops the
+    // camera ends the list. The operation reads done after them.
+    const std::vector<StartCallback> callbacks = std::move(state->onStarted);
+    state->onStarted.clear();
+    for (const StartCallback& callback : callbacks) {
+        Texture2D* current = camera.preview.get();
+        if (!current) break;
+        callback(current, state->width, state->height);
+    }
     state->done = true;
 }
 

@@ -15,7 +15,8 @@
 // start completes cancels it: the start still completes, on the same frame it would have, as not
 // started, without calling its callback, and the camera stays stopped, so no awaiter hangs and no
 // camera runs unasked. Starting a camera that runs or is starting already gives a start that
-// completes at once with the running preview (or with the pending start's result).
+// completes at once with the running preview (without calling its callback), or shares the pending
+// start's result (its callback runs with the pending one's, after it).
 //
 // Frames: the preview shows the PNG file named by the camera's `image` setting (relative to the
 // streaming-assets folder; read bounded, like every image), else a generated test card of
@@ -107,7 +108,7 @@ class CameraStart {
         Ref<Texture2D> preview;
         int width = 0;
         int height = 0;
-        std::function<void(Texture2D*, int, int)> onStarted;
+        std::vector<std::function<void(Texture2D*, int, int)>> onStarted;  // in the order of the starts
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

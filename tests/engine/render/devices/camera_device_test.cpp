@@ -105,8 +105,17 @@ TEST(CameraDeviceTest, AStartStoppedBeforeItCompletesStillCompletesButLeavesTheC
     EXPECT_FALSE(start.Started());
     EXPECT_EQ(start.Preview(), nullptr);
     EXPECT_EQ(started.calls, 0);
+
+    // Two starts while starting share one result and both callbacks run.
+    Started second;
+    engine::CameraStart first = devices.Start(CameraFacing::Front, Record(started));
+    engine::CameraStart sharing = devices.Start(CameraFacing::Front, Record(second));
+    world.Step();
+    EXPECT_TRUE(first.Started() && sharing.Started());
+    EXPECT_EQ(started.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(second.preview, first.Preview());
     EXPECT_FALSE(devices.IsRunning(CameraFacing::Rear));
-    world.StepFrames(3);
     EXPECT_FALSE(devices.IsRunning(CameraFacing::Rear));
 }
 
