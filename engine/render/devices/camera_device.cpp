@@ -44,11 +44,18 @@ CameraStart CameraDevices::Start(CameraFacing facing, StartCallback onStarted) {
         return start;
     }
     if (camera.running) {
-        start.state_->done = true;
-        start.state_->started = true;
-        start.state_->preview.Reset(camera.preview.get());
-        start.state_->width = camera.preview->width();
-        start.state_->height = camera.preview->height();
+        // Running already: no restart; the start completes on the next frame with the running
+        // preview, if the camera still runs then.
+        if (onStarted) start.state_->onStarted.push_back(std::move(onStarted));
+        auto state = start.state_;
+        PluginMessages::Get(world_).PostCallback(
+            [this, facing, state] {
+                if (At(facing).running)
+                    Deliver(At(facing), *state);
+                else
+                    state->done = true;
+            },
+            this);
         return start;
     }
     if (onStarted) start.state_->onStarted.push_back(std::move(onStarted));
@@ -70,20 +77,24 @@ void CameraDevices::CompleteStart(CameraFacing facing, const std::shared_ptr<Cam
     }
     camera.preview = std::move(preview);
     camera.running = true;
-    state->started = true;
-    state->preview.Reset(camera.preview.get());
-    state->width = camera.preview->width();
-    state->height = camera.preview->height();
+    Deliver(camera, *state);
+}
+
+void CameraDevices::Deliver(Camera& camera, CameraStart::State& state) {
+    state.started = true;
+    state.preview.Reset(camera.preview.get());
+    state.width = camera.preview->width();
+    state.height = camera.preview->height();
     // The callbacks see the camera running, in the order of the starts; a callback that stops the
     // camera ends the list. The operation reads done after them.
-    const std::vector<StartCallback> callbacks = std::move(state->onStarted);
-    state->onStarted.clear();
+    const std::vector<StartCallback> callbacks = std::move(state.onStarted);
+    state.onStarted.clear();
     for (const StartCallback& callback : callbacks) {
         Texture2D* current = camera.preview.get();
         if (!current) break;
-        callback(current, state->width, state->height);
+        callback(current, state.width, state.height);
     }
-    state->done = true;
+    state.done = true;
 }
 
 void CameraDevices::Stop(CameraFacing facing) {

@@ -14,9 +14,9 @@
 // start's callback runs at that moment, before the operation reads done. A `Stop` before a pending
 // start completes cancels it: the start still completes, on the same frame it would have, as not
 // started, without calling its callback, and the camera stays stopped, so no awaiter hangs and no
-// camera runs unasked. Starting a camera that runs or is starting already gives a start that
-// completes at once with the running preview (without calling its callback), or shares the pending
-// start's result (its callback runs with the pending one's, after it).
+// camera runs unasked. Starting a camera that runs already does not restart it: that start
+// completes on the next frame with the running preview. A start while one is pending shares its
+// result (its callback runs after the pending one's).
 //
 // Frames: the preview shows the PNG file named by the camera's `image` setting (relative to the
 // streaming-assets folder; read bounded, like every image), else a generated test card of
@@ -147,6 +147,7 @@ class CameraDevices final : public WorldService, public Lifetime {
         return facing == CameraFacing::Front ? settings_.front : settings_.rear;
     }
     void CompleteStart(CameraFacing facing, const std::shared_ptr<CameraStart::State>& state);
+    void Deliver(Camera& camera, CameraStart::State& state);
     std::unique_ptr<Texture2D> MakePreview(CameraFacing facing) const;
 
     World& world_;

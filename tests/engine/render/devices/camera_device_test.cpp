@@ -84,10 +84,14 @@ TEST(CameraDeviceTest, AStartCompletesLaterWithThePreviewAndItsSizeAndStopEndsIt
     EXPECT_TRUE(devices.IsRunning(CameraFacing::Rear));
     EXPECT_FALSE(devices.IsRunning(CameraFacing::Front));
 
-    // A second start of the running camera completes at once with the same preview.
-    engine::CameraStart again = devices.Start(CameraFacing::Rear);
+    // A start of the running camera does not restart it: it completes on the next frame with the
+    // same preview.
+    engine::CameraStart again = devices.Start(CameraFacing::Rear, Record(started));
+    EXPECT_FALSE(again.IsDone());
+    world.Step();
     EXPECT_TRUE(again.IsDone() && again.Started());
     EXPECT_EQ(again.Preview(), started.preview);
+    EXPECT_EQ(started.calls, 2);
 
     devices.Stop(CameraFacing::Rear);
     EXPECT_FALSE(devices.IsRunning(CameraFacing::Rear));

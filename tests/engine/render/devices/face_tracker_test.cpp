@@ -80,6 +80,15 @@ TEST_F(FaceTrackerTest, ThePreviewStartsOnALaterFrameWithTheImageSizeAndRotation
     FaceTrackerDevice::Initialize();
     world.Step();
     EXPECT_EQ(listener.calls, 2);
+
+    // With the front camera already running for someone else, the preview still starts later.
+    FaceTrackerDevice::Shutdown();
+    engine::CameraDevices::Get(world).Start(engine::CameraFacing::Front);
+    world.Step();
+    FaceTrackerDevice::Initialize();
+    EXPECT_EQ(listener.calls, 2);
+    world.Step();
+    EXPECT_EQ(listener.calls, 3);
 }
 
 TEST_F(FaceTrackerTest, CalibrationGivesThePinholeFieldsOfViewInDegrees) {
