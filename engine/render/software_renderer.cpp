@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -166,13 +167,44 @@ void DrawQuads(const Camera& camera, RenderTexture& target, const std::vector<Qu
     }
 }
 
+// The buffers of a render, kept by the world so that a warm render allocates little. A render
+// started from inside another (an effect rendering a camera) uses buffers of its own.
+struct RenderBuffers {
+    std::vector<Quad> quads;
+    std::vector<float> depth;
+    std::vector<Ref<ImageEffect>> effects;
+};
+
+class SoftwareRenderScratch final : public WorldService {
+  public:
+    RenderBuffers buffers;
+    bool busy = false;
+};
+
+void RenderWith(Camera& camera, RenderTexture& target, RenderBuffers& buffers);
+
 }  // namespace
 
 void RenderCameraView(Camera& camera, RenderTexture& target) {
+    auto& scratch = camera.GetWorld().GetOrAddService<SoftwareRenderScratch>();
+    if (scratch.busy) {
+        RenderBuffers own;
+        RenderWith(camera, target, own);
+        return;
+    }
+    scratch.busy = true;
+    RenderWith(camera, target, scratch.buffers);
+    scratch.busy = false;
+}
+
+namespace {
+
+void RenderWith(Camera& camera, RenderTexture& target, RenderBuffers& buffers) {
     const Transform& view = camera.GetTransform();
     const Vector3 eye = view.Position();
     const Vector3 forward = view.Rotation() * Vector3(0.0f, 0.0f, 1.0f);
-    std::vector<Quad> quads;
+    std::vector<Quad>& quads = buffers.quads;
+    quads.clear();
     for (Renderer* renderer : camera.GetWorld().FindObjectsOfType<Renderer>()) {
         Quad quad;
         if (!Drawn(*renderer, camera.cullingMask) || !MakeQuad(*renderer, quad)) continue;
@@ -180,28 +212,33 @@ void RenderCameraView(Camera& camera, RenderTexture& target) {
         quad.sortDistance = glm::dot(center - eye, forward);
         quads.push_back(quad);
     }
-    std::stable_sort(quads.begin(), quads.end(),
-                     [](const Quad& a, const Quad& b) { return a.sortDistance > b.sortDistance; });
+    // Far to near; insertion sort keeps equal distances in object order and allocates nothing.
+    for (std::size_t i = 1; i < quads.size(); ++i)
+        for (std::size_t k = i; k > 0 && quads[k].sortDistance > quads[k - 1].sortDistance; --k)
+            std::swap(quads[k], quads[k - 1]);
 
     // A target without a depth buffer still gets depth-tested drawing and depth for its effects.
-    std::vector<float> scratchDepth;
     std::span<float> depth = target.DepthBuffer();
     const std::size_t pixels =
         static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height());
     if (depth.size() != pixels) {
-        scratchDepth.assign(pixels, 1.0f);
-        depth = scratchDepth;
+        buffers.depth.assign(pixels, 1.0f);
+        depth = buffers.depth;
     }
     if (!quads.empty()) DrawQuads(camera, target, quads, depth);
 
     ImageBuffers image{target.width(), target.height(), target.ColorBuffer(), depth};
     const auto time = static_cast<float>(camera.GetWorld().GetClock().time);
     // The effects are taken before any runs; one that an effect destroys is skipped.
-    std::vector<Ref<ImageEffect>> effects;
+    std::vector<Ref<ImageEffect>>& effects = buffers.effects;
+    effects.clear();
     for (ImageEffect* effect : camera.GetSceneObject().GetComponents<ImageEffect>())
         effects.emplace_back(*effect);
     for (const Ref<ImageEffect>& ref : effects)
         if (ImageEffect* effect = ref.Get(); effect && !effect->IsDestroying()) effect->Process(image, time);
+    effects.clear();
 }
+
+}  // namespace
 
 }  // namespace engine
