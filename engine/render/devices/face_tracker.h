@@ -23,9 +23,10 @@
 //   landmark distances over `GetScale()` are the model's exactly.
 // - "replay": a track file, one frame a line; the frame shown is the one for the number of frames
 //   since the preview started (looping, or no face after the end without `loop`). The file is
-//   outside input: bounded in size and lines, each line read strictly (count, 132 landmark floats,
-//   16 pose floats, the scale, all finite); a bad line refuses the whole file, logged with its line
-//   number, and the tracker then tracks no face.
+//   outside input: bounded in size and lines, each line read strictly (the count, an integer from
+//   -1 to 66, then 132 landmark floats, 16 pose floats and the scale, all finite, blank-separated);
+//   a bad line refuses the whole file, logged with its line number, and the tracker then tracks no
+//   face.
 // Landmarks and frames never go to the log.
 
 #include <array>
