@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the effect pack's filters (effect_pack.h): pixel access, seeded hash noise and
+// Shared helpers of the effect pack's filters (effect_pack.h): pixel access, seeded hash noise and
 // the filter of each kind. Internal to engine/render/effects.
 
 #include <algorithm>
