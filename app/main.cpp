@@ -32,6 +32,7 @@
 #include "engine/plugins/plugin_profile.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/register_engine_types.h"
+#include "engine/render/devices/device_profile.h"
 #include "engine/scene/world.h"
 #include "gameplay/register_gameplay_types.h"
 #include "kit/register_kit_types.h"
@@ -83,7 +84,8 @@ bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
         engine::Json document;
         if (engine::Files::ReadAllText(profilePath, text, error) != engine::ReadResult::Ok ||
             !engine::TryParseJson(text, document, error) ||
-            !engine::TryApplyPluginProfile(world, document.value("plugins", engine::Json()), error)) {
+            !engine::TryApplyPluginProfile(world, document.value("plugins", engine::Json()), error) ||
+            !engine::TryApplyRenderDeviceProfile(world, document.value("plugins", engine::Json()), error)) {
             engine::LogError("zorbel: the plug-in part of '{}' cannot be read: {}", profilePath.string(),
                              error);
             return false;

@@ -8,6 +8,8 @@
 #include "engine/graph/graph_owner.h"
 #include "engine/physics/physics_registration.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/devices/device_profile.h"
+#include "engine/render/effects/effect_pack.h"
 #include "engine/render/render_registration.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -37,6 +39,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterImageEffectTypes(registry);
+    RegisterRenderDeviceTypes(registry);
     RegisterAnimTypes(registry);
     RegisterGraphTypes(registry);
     RegisterBehaviorTreeTypes(registry);

@@ -2,6 +2,8 @@
 // The simulated plug-ins' part of a device profile: the "plugins" object of the profile file, one
 // section per simulation ("android", "permissions", "videoAds", "displayAds", "webView",
 // "moviePlayer"), each read into that simulation's settings. Missing sections keep the defaults.
+// The devices that hand out textures (cameras, face tracker, gallery) read their sections of the
+// same object through engine/render/devices/device_profile.h.
 
 #include <string>
 

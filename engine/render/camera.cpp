@@ -4,6 +4,7 @@
 
 #include "engine/device/screen.h"
 #include "engine/render/render_service.h"
+#include "engine/render/software_renderer.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -98,6 +99,7 @@ void Camera::Render() {
         case CameraClearFlags::Nothing:
             break;
     }
+    RenderCameraView(*this, *target);
 }
 
 std::array<Plane, 6> CalculateFrustumPlanes(const Camera& camera) {

@@ -6,7 +6,8 @@
 //
 // `Render()` renders at once into the target texture set at that moment, also when the camera is
 // disabled, so a caller can set a target, render, read back and restore within one call. A render
-// clears the target as the clear flags say. The render phase of the frame renders the enabled
+// clears the target as the clear flags say, draws the scene (software_renderer.h) and runs the
+// camera's enabled image effects in component order. The render phase of the frame renders the enabled
 // cameras that have a target texture (see render_service.h).
 
 #include <array>
