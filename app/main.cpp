@@ -35,6 +35,7 @@
 #include "engine/scene/world.h"
 #include "gameplay/register_gameplay_types.h"
 #include "kit/register_kit_types.h"
+#include "publisher/register_publisher_types.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes(registry);
     RegisterCoreTypes(registry);
     RegisterGameplayTypes(registry);
+    RegisterPublisherTypes(registry);
     RegisterKitTypes(registry);
     app::RegisterAppTypes(registry);
 }
