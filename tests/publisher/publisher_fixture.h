@@ -18,6 +18,8 @@
 #include "publisher/ads/dfp_manager.h"
 #include "publisher/publisher_settings.h"
 #include "publisher/register_publisher_types.h"
+#include "publisher/video/free_wheel.h"
+#include "publisher/video/free_wheel_controller.h"
 
 namespace publisher_test {
 
@@ -25,6 +27,8 @@ inline void ResetPublisherStatics() {
     DFP::ResetForTests();
     DFPKeyValues::ResetForTests();
     DFPManager::ResetForTests();
+    FreeWheel::ResetForTests();
+    FreeWheelController::ResetForTests();
     PublisherSettings::ResetForTests();
 }
 

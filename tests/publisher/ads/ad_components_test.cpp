@@ -128,7 +128,8 @@ class NativeAdTest : public AdComponentsTest {
         ads.Settings().nativeImageHeight = 2;
     }
     ApplyNativeAd& MakeAd(engine::SceneObject* parent, std::vector<std::string> templates = {"1001"}) {
-        engine::SceneObject& o = world.CreateObject("NativeAd", parent ? &parent->GetTransform() : nullptr, false);
+        engine::SceneObject& o =
+            world.CreateObject("NativeAd", parent ? &parent->GetTransform() : nullptr, false);
         auto& ad = o.AddComponent<ApplyNativeAd>();
         ad.AdUnitId = "/native/unit";
         ad.TemplateIds = std::move(templates);
