@@ -29,9 +29,15 @@ bool PublisherSettings::IsAllowedAddress(std::string_view address) {
     std::string_view rest = address.substr(7);
     for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
         if (!StartsWith(rest, host)) continue;
-        if (rest.size() == host.size()) return true;
-        const char next = rest[host.size()];
-        if (next == ':' || next == '/') return true;
+        std::string_view after = rest.substr(host.size());
+        if (!after.empty() && after[0] == ':') {
+            // A port: digits only, so that "host:port@elsewhere" is not taken for loopback.
+            std::size_t digits = 1;
+            while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9') ++digits;
+            if (digits == 1) return false;
+            after = after.substr(digits);
+        }
+        if (after.empty() || after[0] == '/') return true;
     }
     return false;
 }

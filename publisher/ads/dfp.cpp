@@ -274,6 +274,10 @@ void DFP::HandleCustomNativeAdFailedToLoad(engine::NativeAdLoader*, const std::s
     engine::LogInfo("HandleCustomNativeAdFailedToLoad: {}", message);
 }
 
+void DFP::HandleCustomNativeAdClicked(engine::NativeTemplateAd*, const std::string& assetName) {
+    engine::LogInfo("Native ad asset with name {} was clicked.", assetName);
+}
+
 void DFP::ApplyAdTexture(engine::NativeTemplateAd* nativeAd) {
     if (nativeAd == nullptr) {
         engine::LogInfo("nativeAd is NULL!");

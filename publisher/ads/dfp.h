@@ -63,6 +63,8 @@ class DFP : public engine::Lifetime {
     void HandleCustomNativeAdLoaded(engine::NativeAdLoader* loader, engine::NativeTemplateAd* nativeAd);
     void HandleCustomNativeAdFailedToLoad(engine::NativeAdLoader* loader, const std::string& message);
     void ApplyAdTexture(engine::NativeTemplateAd* nativeAd);
+    // For a click on a native ad's asset; nothing subscribes it yet.
+    void HandleCustomNativeAdClicked(engine::NativeTemplateAd* nativeAd, const std::string& assetName);
 
     std::string debugString = "prod";
     bool isPhone = true;

@@ -159,6 +159,7 @@ TEST_F(NativeAdTest, LoadedAdTexturesTheSharedMaterial) {
     const auto& native = ads.Requests().back();
     EXPECT_EQ(native.templateIds, Strings{"1001"});
     EXPECT_TRUE(native.request.extras.empty());
+    EXPECT_FALSE(native.request.childDirected.has_value());
 }
 
 TEST_F(NativeAdTest, VanishedTargetKeepsTheTextureAndChangesNoMaterial) {

@@ -67,6 +67,25 @@ TEST_F(DFPManagerTest, RetriesAreHalfASecondOfGameTimeApart) {
     EXPECT_GE(sent[2] - sent[1], 0.5f);
 }
 
+TEST_F(DFPManagerTest, TimedOutFetchCountsAsAFailedAttempt) {
+    PublisherSettings::Current().requestTimeoutSeconds = 0.2f;
+    server.Hang(kConfigPath);
+    MakeManager();
+    ASSERT_TRUE(StepUntil(
+        [&] { return Contains(LogLevel::Info, "Maximum retries hit.  Cannot retrieve config file."); }));
+    EXPECT_EQ(world.Logs().CountContaining(LogLevel::Error, "Request timeout"), 3u);
+    EXPECT_FALSE(DFP::Instance().Initialized());
+}
+
+TEST_F(DFPManagerTest, HostThatIsNotHttpsIsNeverFetched) {
+    PublisherSettings::Current().webHost = "http://ads.example.com/";
+    MakeManager();
+    ASSERT_TRUE(StepUntil(
+        [&] { return Contains(LogLevel::Info, "Maximum retries hit.  Cannot retrieve config file."); }));
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(Contains(LogLevel::Error, "the web host is not an allowed address"));
+}
+
 TEST_F(DFPManagerTest, SuccessOnTheSecondTryInitialisesOnce) {
     server.Serve(kConfigPath, 500, "down");
     MakeManager();
