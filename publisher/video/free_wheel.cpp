@@ -26,7 +26,7 @@ bool FreeWheel::Call(std::string_view method, const engine::JavaArgs& args) {
     return false;
 }
 
-void FreeWheel::Init(const std::string& freeWheelMessageObject, const std::string& freeWheelMessageCallback,
+bool FreeWheel::Init(const std::string& freeWheelMessageObject, const std::string& freeWheelMessageCallback,
                      const std::vector<KVPEntry>& kvPairs) {
     const PublisherSettings& settings = PublisherSettings::Current();
     if (PublisherSettings::IsAllowedAddress(settings.webSiteRoot))
@@ -35,16 +35,20 @@ void FreeWheel::Init(const std::string& freeWheelMessageObject, const std::strin
         engine::LogError("FW: the web site root setting is not an https address; it is not fetched");
 
     std::string error;
-    if (!engine::TryGetCurrentActivity(s_activity, error))
+    if (!engine::TryGetCurrentActivity(s_activity, error)) {
         engine::LogError("FW: the current activity cannot be had: {}", error);
+        return false;
+    }
     engine::LogInfo("FW: Init");
-    Call("init", {s_activity, freeWheelMessageObject, freeWheelMessageCallback});
-    for (const KVPEntry& pair : kvPairs) AddKVP(pair.key, pair.value);
+    if (!Call("init", {s_activity, freeWheelMessageObject, freeWheelMessageCallback})) return false;
+    for (const KVPEntry& pair : kvPairs)
+        if (!AddKVP(pair.key, pair.value)) return false;
+    return true;
 }
 
-void FreeWheel::AddKVP(const std::string& key, const std::string& value) {
+bool FreeWheel::AddKVP(const std::string& key, const std::string& value) {
     engine::LogInfo("Adding kvp for {}", key);
-    Call("addKVP", {key, value});
+    return Call("addKVP", {key, value});
 }
 
 void FreeWheel::RemoveKVP(const std::string& key) {

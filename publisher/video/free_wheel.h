@@ -54,9 +54,10 @@ class FreeWheel {
 
     // Fetches the web site root (answer unused), then starts the plug-in so that its status messages
     // go to `freeWheelMessageCallback` of the object `freeWheelMessageObject`, then adds `kvPairs`.
-    static void Init(const std::string& freeWheelMessageObject, const std::string& freeWheelMessageCallback,
+    // False at the first call that fails (logged); the calls after it are not made.
+    static bool Init(const std::string& freeWheelMessageObject, const std::string& freeWheelMessageCallback,
                      const std::vector<KVPEntry>& kvPairs);
-    static void AddKVP(const std::string& key, const std::string& value);
+    static bool AddKVP(const std::string& key, const std::string& value);
     static void RemoveKVP(const std::string& key);
     static void ClearKVP();
     static void SetServerInfo(const std::string& serverURL, int networkID, const std::string& profile,

@@ -58,14 +58,20 @@ engine::Routine FreeWheelController::GetFreewheelConfig() {
             break;
         }
         if (entry.GameName != gameName) continue;
-        Initialize();
-        for (const FreeWheel::KVPEntry& pair : entry.KeyValuePairs) FreeWheel::AddKVP(pair.key, pair.value);
+        // A failed plug-in call ends the walk and leaves the flag as it was.
+        bool applied = Initialize();
+        for (std::size_t i = 0; applied && i < entry.KeyValuePairs.size(); ++i)
+            applied = FreeWheel::AddKVP(entry.KeyValuePairs[i].key, entry.KeyValuePairs[i].value);
+        if (!applied) {
+            engine::LogError("FW: exception applying the video-ad configuration");
+            co_return;
+        }
         initializedWithConfig = true;
     }
 }
 
-void FreeWheelController::Initialize() {
-    FreeWheel::Init(GetSceneObject().Name(), kMessageMethod, KeyValuePairs);
+bool FreeWheelController::Initialize() {
+    return FreeWheel::Init(GetSceneObject().Name(), kMessageMethod, KeyValuePairs);
 }
 
 void FreeWheelController::RequestPrerollAd() {

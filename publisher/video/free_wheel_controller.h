@@ -53,7 +53,8 @@ class FreeWheelController : public engine::Component {
     void RequestPrerollAd();
     void RequestLoadingAd();
     void OnFreeWheelMessage(std::string msg);
-    void Initialize();
+    // Starts the plug-in with the scene's pairs; false when a plug-in call failed.
+    bool Initialize();
     void SetProfileIDs();
     void SetPrerollServerInfo();
     void SetLoadingServerInfo();

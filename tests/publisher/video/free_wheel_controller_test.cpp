@@ -135,6 +135,22 @@ TEST_F(FreeWheelTest, UnusableConfigurationsLeaveTheControllerUnconfigured) {
     }
 }
 
+TEST_F(FreeWheelTest, FailedPluginStartLeavesTheControllerUnconfigured) {
+    bridge.SetException(std::string(engine::kVideoAdPluginClass), "init",
+                        "java.lang.IllegalStateException: no");
+    server.Serve(kConfigPath, 200, VideoConfig(VideoEntry("Zorbel", "entry")));
+    FreeWheelController& controller = MakeController();
+    ASSERT_TRUE(StepUntil([&] {
+        return world.Logs().Contains(LogLevel::Error, "FW: exception applying the video-ad configuration");
+    }));
+    EXPECT_FALSE(controller.initializedWithConfig);
+    EXPECT_EQ(Count("addKVP"), 0u);
+    controller.RequestPrerollAd();
+    ASSERT_TRUE(StepUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, Strings{"REQUEST_FAILED"});
+    EXPECT_EQ(server.RequestCount(kConfigPath), 2u);
+}
+
 TEST_F(FreeWheelTest, EveryMessageReachesTheListenersAndOnlySlotLoadedShowsFirst) {
     MakeController();
     const Strings messages = {
