@@ -42,13 +42,33 @@ void ReadFromContent(engine::World& world, PublisherSettings& out) {
 
 }  // namespace
 
-const PublisherSettings& PublisherSettings::Current() {
-    static const PublisherSettings kDefaults;
-    engine::World* world = engine::World::Current();
-    return world ? Of(*world) : kDefaults;
+PublisherSettings& PublisherSettings::Current() {
+    if (engine::World* world = engine::World::Current()) return Of(*world);
+    static PublisherSettings detached;
+    detached = PublisherSettings{};
+    return detached;
 }
 
-const PublisherSettings& PublisherSettings::Of(engine::World& world) {
+void PublisherSettings::ResetForTests() {
+    if (engine::World* world = engine::World::Current()) Set(*world, PublisherSettings{});
+}
+
+bool PublisherSettings::IsAllowedAddress(std::string_view address) {
+    std::string why;
+    return IsAllowedWebAddress(address, why);
+}
+
+bool PublisherSettings::TryMakeUrl(std::string_view path, std::string& out) const {
+    std::string why;
+    if (!IsAllowedWebAddress(webHost, why)) {
+        engine::LogError("Publisher: the web host setting is not usable ({}); nothing is fetched", why);
+        return false;
+    }
+    out = webHost + std::string(path);
+    return true;
+}
+
+PublisherSettings& PublisherSettings::Of(engine::World& world) {
     auto& service = world.GetOrAddService<PublisherSettingsService>();
     if (!service.ready) {
         service.ready = true;

@@ -23,6 +23,10 @@ bool Application::isEditor() {
 const std::string& Application::version() {
     return Device::Current().application.version;
 }
+bool Application::isDebugBuild() {
+    return Device::Current().application.debugBuild;
+}
+
 int Application::buildCode() {
     return Device::Current().application.buildCode;
 }

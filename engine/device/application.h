@@ -19,6 +19,8 @@ class Application {
     static bool isEditor();
     static const std::string& version();
     static int buildCode();
+    // A development build, as the device profile's "debugBuild" says.
+    static bool isDebugBuild();
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);

@@ -34,6 +34,7 @@ void Device::ApplyProfile(const DeviceProfile& profile) {
     application.platform = profile.Platform();
     application.version = profile.version;
     application.buildCode = profile.buildCode;
+    application.debugBuild = profile.debugBuild;
     application.internetReachability = profile.internetReachability;
 
     system = SystemState{};

@@ -33,6 +33,7 @@ struct ApplicationState {
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string version;
     int buildCode = 0;
+    bool debugBuild = false;
     int targetFrameRate = -1;  // -1: the platform's default rate
     int qualityLevel = 2;
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;

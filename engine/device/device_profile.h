@@ -6,7 +6,7 @@
 //      "screenWidth": 1080, "screenHeight": 1920, "dpi": 420, "orientation": 1,
 //      "safeArea": {"x": 0, "y": 0, "width": 1080, "height": 1920},
 //      "supportsGyroscope": true, "supportsAccelerometer": true, "internetReachability": 2,
-//      "version": "1.0.0", "buildCode": 1}
+//      "version": "1.0.0", "buildCode": 1, "debugBuild": false}
 //
 // Members missing from the file keep the defaults below (a mid-range Android phone in portrait).
 // The platform is stored by name; orientation and reachability as their integers. Screen sizes
@@ -110,6 +110,7 @@ struct DeviceProfile {
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string version = "1.0.0";
     int buildCode = 1;
+    bool debugBuild = false;  // a development build (debug menus, test ad modes)
 
     // The platform named by `platform` (valid after a successful parse).
     RuntimePlatform Platform() const;
@@ -129,7 +130,8 @@ struct DeviceProfile {
             .Field("supportsAccelerometer", &DeviceProfile::supportsAccelerometer)
             .Field("internetReachability", &DeviceProfile::internetReachability)
             .Field("version", &DeviceProfile::version)
-            .Field("buildCode", &DeviceProfile::buildCode);
+            .Field("buildCode", &DeviceProfile::buildCode)
+            .Field("debugBuild", &DeviceProfile::debugBuild);
     }
 };
 

@@ -29,7 +29,8 @@ constexpr const char* kTablet = R"({
   "supportsAccelerometer": true,
   "internetReachability": 0,
   "version": "2.3.4",
-  "buildCode": 77
+  "buildCode": 77,
+  "debugBuild": true
 })";
 
 TEST(DeviceProfileTest, AProfileReadFromJsonChangesWhatScreenAndApplicationReport) {
@@ -49,6 +50,7 @@ TEST(DeviceProfileTest, AProfileReadFromJsonChangesWhatScreenAndApplicationRepor
     EXPECT_TRUE(engine::Application::isMobilePlatform());
     EXPECT_EQ(engine::Application::version(), "2.3.4");
     EXPECT_EQ(engine::Application::buildCode(), 77);
+    EXPECT_TRUE(engine::Application::isDebugBuild());
     EXPECT_EQ(engine::Application::internetReachability(), engine::NetworkReachability::NotReachable);
     EXPECT_EQ(engine::SystemInfo::deviceModel(), "Test Tablet 3");
     EXPECT_EQ(engine::SystemInfo::systemMemorySize(), 256);
@@ -65,6 +67,7 @@ TEST(DeviceProfileTest, MembersMissingFromTheFileKeepTheDefaults) {
     EXPECT_EQ(profile.Platform(), engine::RuntimePlatform::OSXEditor);
     EXPECT_EQ(profile.screenWidth, 1080);
     EXPECT_EQ(profile.screenHeight, 1920);
+    EXPECT_FALSE(profile.debugBuild) << "a release build unless the profile says otherwise";
     EXPECT_EQ(profile.SafeArea(), (engine::Rect{0, 0, 1080, 1920}))
         << "an empty safe area is the whole screen";
 }
