@@ -59,9 +59,8 @@ bool PublisherSettings::IsAllowedAddress(std::string_view address) {
 }
 
 bool PublisherSettings::TryMakeUrl(std::string_view path, std::string& out) const {
-    std::string why;
-    if (!IsAllowedWebAddress(webHost, why)) {
-        engine::LogError("Publisher: the web host setting is not usable ({}); nothing is fetched", why);
+    if (std::string why; !IsAllowedWebAddress(webHost, why)) {
+        engine::LogError("Publisher: the web host setting is not an https address; nothing is fetched");
         return false;
     }
     out = webHost + std::string(path);
@@ -98,7 +97,12 @@ bool IsAllowedWebAddress(std::string_view url, std::string& why) {
             } else {
                 host = host.substr(0, host.find(':'));
             }
-            if (host == "127.0.0.1" || host == "localhost" || host == "[::1]") return true;
+            // A port, when one is written, is digits only.
+            std::string_view port = authority.substr(host.size());
+            const bool portOk =
+                port.empty() || (port.size() > 1 && port[0] == ':' &&
+                                 port.substr(1).find_first_not_of("0123456789") == std::string_view::npos);
+            if (portOk && (host == "127.0.0.1" || host == "localhost" || host == "[::1]")) return true;
         }
     }
     why = url.empty() ? std::string("no address is set")
