@@ -9,6 +9,7 @@
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
 #include "gameplay/status/register_status_types.h"
+#include "gameplay/targeting/register_targeting_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -24,4 +25,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterAnimationTypes(registry);
     RegisterEnemiesTypes(registry);
     RegisterStatusTypes(registry);
+    RegisterTargetingTypes(registry);
 }
