@@ -8,6 +8,7 @@
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
+#include "gameplay/projectiles/register_projectiles_types.h"
 #include "gameplay/status/register_status_types.h"
 #include "gameplay/targeting/register_targeting_types.h"
 
@@ -26,4 +27,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterEnemiesTypes(registry);
     RegisterStatusTypes(registry);
     RegisterTargetingTypes(registry);
+    RegisterProjectilesTypes(registry);
 }
