@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.h"
 #include "gameplay/animation/register_animation_types.h"
+#include "gameplay/attacks/register_attacks_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
@@ -28,4 +29,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterStatusTypes(registry);
     RegisterTargetingTypes(registry);
     RegisterProjectilesTypes(registry);
+    RegisterAttacksTypes(registry);
 }
