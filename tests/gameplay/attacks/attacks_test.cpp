@@ -13,8 +13,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/math/animation_curve.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/pool/object_pool.h"
+#include "engine/render/camera.h"
 #include "engine/scene/messages.h"
 #include "gameplay/attacks/attack.h"
 #include "gameplay/attacks/melee_attack.h"
@@ -34,7 +36,10 @@ using Zorbel::Events::Message;
 constexpr const char* kFormController = R"({
   "parameters": [{"name": "AutoAttack", "type": "bool"}, {"name": "RecallArm", "type": "trigger"}],
   "defaultState": "Idle",
-  "states": [{"name": "Idle", "length": 1.0, "loop": true}]
+  "states": [
+    {"name": "Idle", "length": 1.0, "loop": true,
+     "transitions": [{"destination": "Recall", "conditions": [{"parameter": "RecallArm", "mode": "if"}]}]},
+    {"name": "Recall", "length": 1.0, "loop": true}]
 })";
 
 void Send(GameEvents type) {
@@ -251,6 +256,47 @@ TEST_F(AttacksTest, EnemyMeleeEventFromAChildHurtsTheCurrentForm) {
     body.SetActive(true);
     engine::SendMessage(body, "OnEnemyMelee");
     EXPECT_FLOAT_EQ(HealthOf(*human), 91.0f);
+}
+
+TEST_F(AttacksTest, ArmContactHitsWhateverItTouchesAndRecallsTheArm) {
+    MakeGate(0.0f);
+    auto& falloff = human->AddComponent<DamageFalloff>();
+    falloff.m_findTargetInReticle.Reset(finder);
+    falloff.m_damageFalloff = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    human->AddComponent<MeleeAttack>();
+    auto& arm = human->AddComponent<OnBrainletAttack>();
+    auto& animator = GiveAnimator(*human);
+    ActivatePlayer();
+    auto& enemy = MakeEnemy({0, 0, 15});
+    world.Step();
+    ASSERT_EQ(finder->Target(), &enemy);
+
+    arm.OnTriggerEnter(*enemy.GetComponent<engine::Collider>());
+    EXPECT_FLOAT_EQ(HealthOf(enemy), 80.0f);  // 1 × 10 × 2
+    world.Step();
+    EXPECT_TRUE(animator.GetCurrentStateInfo().IsName("Recall"));
+
+    // Scenery takes no hit but still recalls the arm.
+    auto& rock = world.CreateObject("Rock");
+    arm.OnTriggerEnter(rock.AddComponent<engine::BoxCollider>());
+    EXPECT_FLOAT_EQ(HealthOf(enemy), 80.0f);
+}
+
+TEST_F(AttacksTest, ReticleRayFromTheCameraCentreFindsTheEnemy) {
+    auto& cameraObject = world.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    auto& enemy = MakeEnemy({0, 0, 40});
+    engine::RaycastHit hit;
+    ASSERT_TRUE(AttackUtils::IsEnemyInReticle(camera, hit));
+    EXPECT_EQ(hit.GetSceneObject(), &enemy);
+    cameraObject.GetTransform().SetRotation(engine::Euler(0.0f, 90.0f, 0.0f));
+    EXPECT_FALSE(AttackUtils::IsEnemyInReticle(camera, hit));
+}
+
+TEST(AttackUtilsMapRange, MapsLinearlyAndExtrapolates) {
+    EXPECT_FLOAT_EQ(AttackUtils::MapRange(0, 10, 5, 100, 200), 150.0f);
+    EXPECT_FLOAT_EQ(AttackUtils::MapRange(10, 0, 2.5f, 0, 1), 0.75f);
+    EXPECT_FLOAT_EQ(AttackUtils::MapRange(0, 1, 2, 0, -4), -8.0f);
 }
 
 // A form with a ranged attack and its hand alternator, built from stored data in either component
