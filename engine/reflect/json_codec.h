@@ -7,7 +7,7 @@
 // std::map with string keys; GLM vectors and quaternions as {"x","y","z","w"}; reflected records
 // (an object of their fields, running their hooks); std::unique_ptr and std::shared_ptr to a
 // reflected record (an empty pointer is written as a default record, without hooks, and is always
-// present after a read).
+// present after a read); colours, rectangles, bounds, animation curves and gradients (below).
 //
 // Read(in, value, context) overwrites `value` from `in` and returns false on a mismatch, with the
 // failure recorded in the context. Write(value, out, context) takes the value by reference because
