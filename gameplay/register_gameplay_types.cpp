@@ -2,13 +2,16 @@
 
 #include "engine/reflect/type_registry.h"
 #include "gameplay/animation/register_animation_types.h"
+#include "gameplay/attacks/register_attacks_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
+#include "gameplay/projectiles/register_projectiles_types.h"
 #include "gameplay/status/register_status_types.h"
+#include "gameplay/targeting/register_targeting_types.h"
 #include "gameplay/triggers/register_trigger_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
@@ -26,4 +29,7 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterEnemiesTypes(registry);
     RegisterStatusTypes(registry);
     RegisterTriggerTypes(registry);
+    RegisterTargetingTypes(registry);
+    RegisterProjectilesTypes(registry);
+    RegisterAttacksTypes(registry);
 }

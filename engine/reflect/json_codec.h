@@ -7,7 +7,7 @@
 // std::map with string keys; GLM vectors and quaternions as {"x","y","z","w"}; reflected records
 // (an object of their fields, running their hooks); std::unique_ptr and std::shared_ptr to a
 // reflected record (an empty pointer is written as a default record, without hooks, and is always
-// present after a read).
+// present after a read); colours, rectangles, bounds, animation curves and gradients (below).
 //
 // Read(in, value, context) overwrites `value` from `in` and returns false on a mismatch, with the
 // failure recorded in the context. Write(value, out, context) takes the value by reference because
@@ -29,7 +29,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
+#include "engine/math/gradient.h"
 #include "engine/math/rect.h"
 #include "engine/reflect/json_context.h"
 #include "engine/reflect/type_info.h"
@@ -426,6 +428,25 @@ struct JsonCodec<Bounds> {
         }
         return true;
     }
+};
+
+// A curve as {"keys": [{"time", "value", "inTangent", "outTangent"}], "preWrapMode",
+// "postWrapMode"}; the wrap modes are integers and may be left out. An infinite tangent (a step)
+// is stored as the text "Infinity" or "-Infinity". Keys are sorted by time after a read; two keys
+// at one time are refused.
+template <>
+struct JsonCodec<AnimationCurve> {
+    static bool Read(const Json& in, AnimationCurve& value, JsonReadContext& context);
+    static bool Write(const AnimationCurve& value, OrderedJson& out, JsonWriteContext& context);
+};
+
+// A gradient as {"mode", "colorKeys": [{"color", "time"}], "alphaKeys": [{"alpha", "time"}]};
+// a missing member keeps its value. The gradient's own rules apply to what is read (times clamped
+// to [0, 1], at most Gradient::kMaxKeys keys of each kind).
+template <>
+struct JsonCodec<Gradient> {
+    static bool Read(const Json& in, Gradient& value, JsonReadContext& context);
+    static bool Write(const Gradient& value, OrderedJson& out, JsonWriteContext& context);
 };
 
 }  // namespace engine
