@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -99,6 +100,20 @@ btTransform PoseOf(const Transform& t) {
 btTransform ShapePoseOf(const Collider& c) {
     const Collider::WorldShape ws = c.GetWorldShape();
     return btTransform(ToBt(ws.rotation), ToBt(ws.center));
+}
+
+// The sizes the collider kinds have are compared with a fixed-size compare the compiler inlines.
+bool DeclaredFieldsChanged(const ColliderSlot& slot) {
+    const unsigned char* live = slot.declaredFields.data();
+    const unsigned char* copy = slot.declaredCopy.data();
+    switch (slot.declaredFields.size()) {
+        case 4:
+            return std::memcmp(live, copy, 4) != 0;
+        case 12:
+            return std::memcmp(live, copy, 12) != 0;
+        default:
+            return std::memcmp(live, copy, slot.declaredFields.size()) != 0;
+    }
 }
 
 bool NearlySame(const btTransform& a, const btTransform& b) {
@@ -236,6 +251,7 @@ void PhysicsWorld::Impl::DetachCollider(ColliderSlot& slot) {
 void PhysicsWorld::Impl::RefreshCollider(ColliderSlot& slot) {
     const Collider& c = *slot.collider;
     slot.key = physics_detail::KeyOf(c);
+    std::memcpy(slot.declaredCopy.data(), slot.declaredFields.data(), slot.declaredFields.size());
     slot.scale = c.GetTransform().LossyScale();
     // A compound may still point at the old shape until its body is rebuilt in this same pass.
     if (slot.shape) retiredShapes.push_back(std::move(slot.shape));
@@ -420,6 +436,14 @@ void PhysicsWorld::Impl::PlaceCompoundChild(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::Impl::Sync() {
+    // Transforms, layers and activation are looked at only when something changed one of them
+    // since the last sync, or something was registered; the public fields of bodies and colliders
+    // always.
+    const std::uint64_t sceneChanges = world.SceneChangeCount();
+    const bool sceneChanged = !synced || topologyDirty || sceneChanges != syncedSceneChanges;
+    syncedSceneChanges = sceneChanges;
+    synced = true;
+
     // Fields of the bodies.
     for (auto& owned : bodies) {
         BodySlot& body = *owned;
@@ -438,7 +462,8 @@ void PhysicsWorld::Impl::Sync() {
             body.gravity = rb.useGravity;
             ApplyGravity(body);
         }
-        if (body.solids.empty() && body.body && body.layerBits != (1u << body.sceneObject->Layer())) {
+        if (sceneChanged && body.solids.empty() && body.body &&
+            body.layerBits != (1u << body.sceneObject->Layer())) {
             body.needsRebuild = true;
             topologyDirty = true;
         }
@@ -447,21 +472,31 @@ void PhysicsWorld::Impl::Sync() {
     for (auto& owned : colliders) {
         ColliderSlot& slot = *owned;
         const Collider& c = *slot.collider;
-        bool reparented = false;
-        if (ChainChanged(*slot.transform, slot.chain, reparented)) {
-            slot.poseDirty = true;
-            if (reparented || slot.transform->LossyScale() != slot.scale) slot.needsRefresh = true;
+        if (sceneChanged) {
+            bool reparented = false;
+            if (ChainChanged(*slot.transform, slot.chain, reparented)) {
+                slot.poseDirty = true;
+                if (reparented || slot.transform->LossyScale() != slot.scale) slot.needsRefresh = true;
+            }
+            if (slot.sceneObject->Layer() != slot.layer) slot.needsRefresh = true;
         }
-        if (physics_detail::KeyOf(c) != slot.key || slot.sceneObject->Layer() != slot.layer)
+        if (c.center != slot.key.center || c.isTrigger != slot.key.trigger ||
+            physics_detail::DeclaredFieldsChanged(slot))
             slot.needsRefresh = true;
         if (slot.needsRefresh) topologyDirty = true;
     }
+    const bool refreshed = topologyDirty;
     if (topologyDirty) RefreshTopology();
+    // Only a scene change or a refresh marks poses, shapes or boxes to update.
+    if (!sceneChanged && !refreshed) {
+        if (!joints.empty()) RefreshJoints();
+        return;
+    }
 
     // Bodies that game code moved jump to where their transforms are.
     for (auto& owned : bodies) {
         BodySlot& body = *owned;
-        if (!body.inWorld) continue;
+        if (!body.inWorld || !sceneChanged) continue;
         bool reparented = false;
         const Transform& t = *body.transform;
         if (!ChainChanged(t, body.chain, reparented)) continue;
@@ -687,6 +722,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     slot->collider = &collider;
     slot->transform = &collider.GetTransform();
     slot->sceneObject = &collider.GetSceneObject();
+    slot->declaredFields = collider.DeclaredFieldBytes();
+    if (slot->declaredFields.size() > slot->declaredCopy.size())
+        slot->declaredFields = slot->declaredFields.first(slot->declaredCopy.size());
     slot->serial = impl_->nextSerial++;
     collider.slot_ = slot.get();
     collider.physics_ = this;

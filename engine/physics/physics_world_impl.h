@@ -15,8 +15,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -89,6 +92,9 @@ struct ColliderSlot {
     int childIndex = -1;                        // in the body's compound, for a solid collider of a body
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     int layer = 0;
+    // Collider::DeclaredFieldBytes where they live, and as they were when the shape was built.
+    std::span<const unsigned char> declaredFields;
+    std::array<unsigned char, 16> declaredCopy{};
     bool needsRefresh = true;  // shape or attachment must be rebuilt
     bool poseDirty = true;     // the transform moved since the Bullet pose was set
 
@@ -196,6 +202,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::uint64_t poseSyncs = 0;  // bodies and colliders placed again because their transform changed
     bool topologyDirty = false;   // a collider, body or joint came or went
+    // World::SceneChangeCount at the last sync; while it stays, no transform, layer or activation
+    // changed, and the sync compares only the designer fields.
+    std::uint64_t syncedSceneChanges = 0;
+    bool synced = false;
     // Shapes replaced during a topology pass, kept until the compounds that used them are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
@@ -212,6 +222,7 @@ struct PhysicsWorld::Impl {
 
     // Query scratch.
     std::vector<const btCollisionObject*> candidates;
+    std::vector<std::pair<double, const btCollisionObject*>> nearestCandidates;  // by entry distance
     std::vector<physics_detail::CastHit> castHits;
     std::vector<RaycastHit> hits;
     std::vector<physics_detail::ColliderSlot*> overlaps;
