@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -137,6 +139,29 @@ TEST_F(PhysicsSyncTest, CastsSeeEachChangeMadeAloneBetweenThem) {
         }
         world.DestroyImmediate(&holder);
     }
+}
+
+TEST_F(PhysicsSyncTest, FieldChangesAreSeenAfterOtherCollidersAndBodiesWentAway) {
+    // Removals reorder the physics world's copies of the fields; the survivors must still be
+    // compared with their own.
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject& o = Make("o" + std::to_string(i), Vector3(5.0f * i, 0, 10));
+        Body(o, true);
+        Sphere(o, 0.5f);
+        objects.push_back(&o);
+    }
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
+    world.DestroyImmediate(objects[0]);
+    world.DestroyImmediate(objects[2]);
+    objects[3]->GetComponent<engine::SphereCollider>()->radius = 2.0f;
+    objects[1]->GetComponent<engine::Rigidbody>()->isKinematic = false;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(15, 0, 0), Vector3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    world.Step();  // the body that is no longer kinematic falls
+    EXPECT_LT(objects[1]->GetTransform().Position().y, 0.0f);
+    EXPECT_NEAR(objects[3]->GetTransform().Position().y, 0.0f, 1e-6f);
 }
 
 TEST_F(PhysicsSyncTest, TheWorldCountsTheChangesTheSyncReliesOn) {
