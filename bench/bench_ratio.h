@@ -1,6 +1,7 @@
 #pragma once
 // A console reporter that ends the usual table with the ratios this program exists for: each line
 // divides one benchmark's time per iteration by its reference's, both measured in the same run.
+// With --benchmark_repetitions the medians of the repetitions are divided.
 //
 //     BENCH_RATIO_MAIN({{"frame / plain loop, N=1000", "BM_Frame/1000", "BM_PlainLoop/1000"}});
 
@@ -26,16 +27,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
             // Seconds per iteration, whatever unit the run prints in.
-            seconds_[run.benchmark_name()] =
+            const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration)
+                seconds_[run.benchmark_name()] = seconds;
+            else if (run.aggregate_name == "median")
+                medians_[run.run_name.str()] = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        for (const auto& [name, seconds] : medians_) seconds_[name] = seconds;
         std::printf("\n%-58s %12s %12s %8s\n", "ratio", "subject", "reference", "x");
         for (const Ratio& r : ratios_) {
             const auto s = seconds_.find(r.subject);
@@ -64,6 +70,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     std::vector<Ratio> ratios_;
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> medians_;  // by run name, when repeated
 };
 
 inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios) {

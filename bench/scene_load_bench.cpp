@@ -60,9 +60,9 @@ std::string SceneText() {
 }
 
 void BM_SceneLoad100(benchmark::State& state) {
+    engine::World world;  // the type registry is the world's
     engine::TypeRegistry::Global().Register<Prop, engine::Component>("Bench.Prop");
     const std::string text = SceneText();
-    engine::World world;
     for (auto _ : state) {
         std::string error;
         engine::Json tree;

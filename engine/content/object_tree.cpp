@@ -60,7 +60,7 @@ struct StoredObject {
 };
 
 bool ReadComponent(const Json& in, StoredComponent& out, std::unordered_set<std::int64_t>& used,
-                   JsonReadContext& context) {
+                   const TypeRegistry& registry, JsonReadContext& context) {
     if (!in.is_object()) return FailExpected(context, "an object", in);
     if (!ReadId(in, out.id, used, context)) return false;
     std::string typeName;
@@ -70,12 +70,12 @@ bool ReadComponent(const Json& in, StoredComponent& out, std::unordered_set<std:
         JsonPathScope scope(context.path, "type");
         if (!JsonCodec<std::string>::Read(*it, typeName, context)) return false;
         std::string why;
-        out.component = TypeRegistry::Global().Create<Component>(typeName, &why);
+        out.component = registry.Create<Component>(typeName, &why);
         if (!out.component)
             return context.Fail(why.find("expected kind") != std::string::npos
                                     ? "'" + typeName + "' is not a component type"
                                     : why);
-        out.type = TypeRegistry::Global().Find(typeName);
+        out.type = registry.Find(typeName);
     }
     if (!ReadMember(in, "enabled", out.enabled, context)) return false;
     if (auto it = in.find("fields"); it != in.end()) {
@@ -89,7 +89,7 @@ bool ReadComponent(const Json& in, StoredComponent& out, std::unordered_set<std:
 }
 
 bool ReadObject(const Json& in, StoredObject& out, std::unordered_set<std::int64_t>& used,
-                JsonReadContext& context) {
+                const TypeRegistry& registry, JsonReadContext& context) {
     if (!in.is_object()) return FailExpected(context, "an object", in);
     if (!ReadId(in, out.id, used, context)) return false;
     if (!ReadMember(in, "name", out.name, context) || !ReadMember(in, "tag", out.tag, context) ||
@@ -110,7 +110,7 @@ bool ReadObject(const Json& in, StoredObject& out, std::unordered_set<std::int64
     out.components.resize(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
         JsonPathScope item(context.path, i);
-        if (!ReadComponent((*list)[i], out.components[i], used, context)) return false;
+        if (!ReadComponent((*list)[i], out.components[i], used, registry, context)) return false;
     }
     return true;
 }
@@ -122,6 +122,7 @@ constexpr std::size_t kMostTreeDepth = 1000;
 // longer than kMostTreeDepth.
 bool CheckParents(const std::vector<StoredObject>& objects, JsonReadContext& context) {
     std::unordered_map<std::int64_t, std::size_t> index;
+    index.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) index.emplace(objects[i].id, i);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i].parent) continue;
@@ -216,6 +217,7 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
     }
 
     // First everything that can fail before an object exists.
+    const TypeRegistry& registry = TypeRegistry::Global();
     std::vector<StoredObject> stored;
     {
         JsonPathScope scope(context.path, "objects");
@@ -225,15 +227,20 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
         }
         stored.resize(list->size());
         std::unordered_set<std::int64_t> used;
+        used.reserve(2 * list->size());  // an object and, mostly, a component or two
         for (std::size_t i = 0; i < list->size(); ++i) {
             JsonPathScope item(context.path, i);
-            if (!ReadObject((*list)[i], stored[i], used, context)) return fail();
+            if (!ReadObject((*list)[i], stored[i], used, registry, context)) return fail();
         }
         if (!CheckParents(stored, context)) return fail();
     }
 
     // The objects, inactive, so that no Awake runs before every field is in place.
     std::unordered_map<std::int64_t, SceneObject*> objects;
+    objects.reserve(stored.size());
+    out.objects.reserve(stored.size());
+    out.storedActive.reserve(stored.size());
+    out.byId.reserve(2 * stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         StoredObject& s = stored[i];
         if (options.content && !options.content->Settings().HasTag(s.tag)) {
@@ -271,7 +278,6 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
     // Then the fields, now that every reference of the file has its target.
     TreeReader reader(out, options);
     context.user = &reader;
-    const TypeRegistry& registry = TypeRegistry::Global();
     JsonPathScope objectsScope(context.path, "objects");
     for (std::size_t i = 0; i < stored.size(); ++i) {
         JsonPathScope item(context.path, i);
@@ -295,6 +301,7 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
 void ActivateObjectTree(BuiltTree& tree) {
     // The roots are inactive, so setting the others' state runs nothing yet.
     std::unordered_set<const SceneObject*> roots;
+    roots.reserve(tree.roots.size());
     for (const Ref<SceneObject>& r : tree.roots) roots.insert(r.Unchecked());
     for (std::size_t i = 0; i < tree.objects.size(); ++i) {
         SceneObject* o = tree.objects[i].Get();

@@ -84,8 +84,8 @@ void Log(LogLevel level, std::string_view text) {
         if (!captures.empty()) {
             echo = false;
             for (LogCapture* capture : captures) {
-                capture->m_entries.push_back(LogEntry{level, std::string(text)});
-                echo = echo || capture->m_echo;
+                capture->entries_.push_back(LogEntry{level, std::string(text)});
+                echo = echo || capture->echo_;
             }
         }
     }
@@ -120,12 +120,12 @@ LogCapture::~LogCapture() {
 
 void LogCapture::SetEcho(bool echo) {
     std::lock_guard lock(captureMutex());
-    m_echo = echo;
+    echo_ = echo;
 }
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(captureMutex());
-    return m_entries;
+    return entries_;
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view substring) const {
@@ -138,14 +138,14 @@ size_t LogCapture::Count(LogLevel level) const {
 
 size_t LogCapture::CountContaining(LogLevel level, std::string_view substring) const {
     std::lock_guard lock(captureMutex());
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [&](const LogEntry& e) {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
         return e.level == level && e.text.find(substring) != std::string::npos;
     }));
 }
 
 void LogCapture::Clear() {
     std::lock_guard lock(captureMutex());
-    m_entries.clear();
+    entries_.clear();
 }
 
 }  // namespace engine

@@ -75,8 +75,8 @@ class LogCapture {
   private:
     friend void Log(LogLevel level, std::string_view text);
 
-    bool m_echo = false;
-    std::vector<LogEntry> m_entries;
+    bool echo_ = false;
+    std::vector<LogEntry> entries_;
 };
 
 }  // namespace engine

@@ -53,20 +53,20 @@ void Rng::SetSeed(uint32_t seed) {
     uint64_t s = seed;
     const uint64_t a = splitMix64(s);
     const uint64_t b = splitMix64(s);
-    m_state = {static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(b),
-               static_cast<uint32_t>(b >> 32)};
+    state_ = {static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(b),
+              static_cast<uint32_t>(b >> 32)};
 }
 
 uint32_t Rng::NextUInt() {
     // xoshiro128** 1.1.
-    const uint32_t result = rotateLeft(m_state[1] * 5u, 7) * 9u;
-    const uint32_t t = m_state[1] << 9;
-    m_state[2] ^= m_state[0];
-    m_state[3] ^= m_state[1];
-    m_state[1] ^= m_state[2];
-    m_state[0] ^= m_state[3];
-    m_state[2] ^= t;
-    m_state[3] = rotateLeft(m_state[3], 11);
+    const uint32_t result = rotateLeft(state_[1] * 5u, 7) * 9u;
+    const uint32_t t = state_[1] << 9;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = rotateLeft(state_[3], 11);
     return result;
 }
 

@@ -50,7 +50,7 @@ class Rng {
     static uint32_t ScaleToSpan(uint32_t bits, uint32_t span);
 
   private:
-    std::array<uint32_t, 4> m_state{};
+    std::array<uint32_t, 4> state_{};
 };
 
 // The global generator behind the game's random calls. Members mirror Rng. The built-in generator

@@ -49,26 +49,26 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 
 void Gradient::SetColorKeys(std::vector<GradientColorKey> keys) {
     normalizeKeys(keys);
-    m_colorKeys = std::move(keys);
+    colorKeys_ = std::move(keys);
 }
 
 void Gradient::SetAlphaKeys(std::vector<GradientAlphaKey> keys) {
     normalizeKeys(keys);
-    m_alphaKeys = std::move(keys);
+    alphaKeys_ = std::move(keys);
 }
 
 Color Gradient::Evaluate(float t) const {
     t = Clamp01(t);
     Color result = Color::White();
-    if (!m_colorKeys.empty()) {
+    if (!colorKeys_.empty()) {
         result = evaluateKeys<GradientColorKey, Color>(
-            m_colorKeys, t, mode, [](const GradientColorKey& k) { return k.color; },
+            colorKeys_, t, mode, [](const GradientColorKey& k) { return k.color; },
             [](const Color& x, const Color& y, float u) { return LerpUnclamped(x, y, u); });
     }
     result.a = 1.0f;
-    if (!m_alphaKeys.empty()) {
+    if (!alphaKeys_.empty()) {
         result.a = evaluateKeys<GradientAlphaKey, float>(
-            m_alphaKeys, t, mode, [](const GradientAlphaKey& k) { return k.alpha; },
+            alphaKeys_, t, mode, [](const GradientAlphaKey& k) { return k.alpha; },
             [](float x, float y, float u) { return LerpUnclamped(x, y, u); });
     }
     return result;

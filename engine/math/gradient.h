@@ -41,15 +41,15 @@ class Gradient {
     void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
     void SetColorKeys(std::vector<GradientColorKey> keys);
     void SetAlphaKeys(std::vector<GradientAlphaKey> keys);
-    const std::vector<GradientColorKey>& ColorKeys() const { return m_colorKeys; }
-    const std::vector<GradientAlphaKey>& AlphaKeys() const { return m_alphaKeys; }
+    const std::vector<GradientColorKey>& ColorKeys() const { return colorKeys_; }
+    const std::vector<GradientAlphaKey>& AlphaKeys() const { return alphaKeys_; }
 
     // The colour at t, with t clamped to [0, 1].
     Color Evaluate(float t) const;
 
   private:
-    std::vector<GradientColorKey> m_colorKeys;
-    std::vector<GradientAlphaKey> m_alphaKeys;
+    std::vector<GradientColorKey> colorKeys_;
+    std::vector<GradientAlphaKey> alphaKeys_;
 };
 
 }  // namespace engine

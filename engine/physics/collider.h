@@ -2,7 +2,10 @@
 // Colliders: the shapes that physics queries, contacts and rigid bodies work with. A collider
 // belongs to the nearest rigid body on its object or above it (its attached rigid body); without
 // one it is static. Fields may change at any time: the physics world reads them before each query
-// and each step, together with the object's transform and layer.
+// and each step (comparing their bytes with its copy), and the object's transform and layer when
+// the world's scene change count says something moved or changed.
+
+#include <span>
 
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
@@ -54,6 +57,9 @@ class Collider : public Component {
     // The shape's own fields as they are set: box size; sphere (radius, 0, 0); capsule (radius,
     // height, direction). The physics world compares them to notice a change.
     virtual Vector3 DeclaredDimensions() const = 0;
+    // The same fields as the bytes where they live, so that the physics world can compare them
+    // with its copy before each query without a call (at most 16 bytes).
+    virtual std::span<const unsigned char> DeclaredFieldBytes() const = 0;
 
     static void Reflect(TypeBuilder<Collider>& t) {
         t.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
@@ -77,6 +83,9 @@ class BoxCollider final : public Collider {
     ColliderShape Shape() const override { return ColliderShape::Box; }
     Vector3 ScaledDimensions(const Vector3& scale) const override;
     Vector3 DeclaredDimensions() const override { return size; }
+    std::span<const unsigned char> DeclaredFieldBytes() const override {
+        return {reinterpret_cast<const unsigned char*>(&size), sizeof size};
+    }
     static void Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
 };
 
@@ -88,6 +97,9 @@ class SphereCollider final : public Collider {
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
     Vector3 ScaledDimensions(const Vector3& scale) const override;
     Vector3 DeclaredDimensions() const override { return Vector3(radius, 0.0f, 0.0f); }
+    std::span<const unsigned char> DeclaredFieldBytes() const override {
+        return {reinterpret_cast<const unsigned char*>(&radius), sizeof radius};
+    }
     static void Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius); }
 };
 
@@ -102,6 +114,12 @@ class CapsuleCollider final : public Collider {
     Vector3 ScaledDimensions(const Vector3& scale) const override;
     Vector3 DeclaredDimensions() const override {
         return Vector3(radius, height, static_cast<float>(direction));
+    }
+    // radius, height and direction, declared one after the other without padding.
+    std::span<const unsigned char> DeclaredFieldBytes() const override {
+        const auto* first = reinterpret_cast<const unsigned char*>(&radius);
+        const auto* end = reinterpret_cast<const unsigned char*>(&direction) + sizeof direction;
+        return {first, static_cast<std::size_t>(end - first)};
     }
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
         t.Field("radius", &CapsuleCollider::radius)

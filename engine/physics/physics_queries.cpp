@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world_impl.h"
@@ -22,6 +23,8 @@ namespace {
 
 // How far an "infinite" cast reaches.
 constexpr double kMaxCastDistance = 1.0e6;
+// Rounding room between a box's entry distance and a hit on the shape inside it.
+constexpr double kEntrySlack = 1e-6;
 
 struct RayCandidates final : btBroadphaseRayCallback {
     RayCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out)
@@ -59,6 +62,22 @@ PlacedShape PlacedOf(const ColliderSlot& slot) {
         placed.pose =
             slot.body->body->getWorldTransform() * slot.body->compound->getChildTransform(slot.childIndex);
     return placed;
+}
+
+// How far along the cast the sphere's centre enters the candidate's broad-phase box grown by the
+// radius. The box holds the shape, so no part of the candidate is met before this distance.
+double EntryDistance(const btCollisionObject& candidate, const btVector3& from, const btVector3& unit,
+                     double r) {
+    const btBroadphaseProxy* proxy = candidate.getBroadphaseHandle();
+    if (!proxy) return 0.0;
+    double enter = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        if (unit[i] == 0.0) continue;
+        const double t0 = (proxy->m_aabbMin[i] - r - from[i]) / unit[i];
+        const double t1 = (proxy->m_aabbMax[i] + r - from[i]) / unit[i];
+        enter = std::max(enter, std::min(t0, t1));
+    }
+    return enter;
 }
 
 // Finite, positive cast lengths; infinity reaches as far as the world does.
@@ -104,13 +123,32 @@ void PhysicsWorld::Impl::Cast(const Vector3& origin, float radius, const Vector3
     const btVector3 to = from + unit * length;
     RayCandidates broad(from, to, candidates);
     broadphase->rayTest(from, to, broad, btVector3(-r, -r, -r), btVector3(r, r, r));
-    for (const btCollisionObject* candidate : candidates) {
-        ForEachCollider(*candidate, [&](ColliderSlot& slot) {
+    auto test = [&](const btCollisionObject& candidate) {
+        ForEachCollider(candidate, [&](ColliderSlot& slot) {
             if (!PassesQuery(slot, mask, hitTriggers)) return;
             physics_detail::SweepResult result;
             if (physics_detail::SweepSphere(PlacedOf(slot), from, unit, length, r, result))
                 castHits.push_back({&slot, result.distance, result.point, result.normal});
         });
+    };
+    if (nearestOnly) {
+        // Nearest candidates first; once one enters beyond the nearest hit so far, none after it
+        // can be nearer (equal distances go on, for the order by registration).
+        nearestCandidates.clear();
+        for (const btCollisionObject* candidate : candidates)
+            nearestCandidates.emplace_back(EntryDistance(*candidate, from, unit, r), candidate);
+        std::sort(nearestCandidates.begin(), nearestCandidates.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const auto& [enter, candidate] : nearestCandidates) {
+            if (enter > nearest + kEntrySlack) break;
+            const std::size_t before = castHits.size();
+            test(*candidate);
+            for (std::size_t i = before; i < castHits.size(); ++i)
+                nearest = std::min(nearest, castHits[i].distance);
+        }
+    } else {
+        for (const btCollisionObject* candidate : candidates) test(*candidate);
     }
     // Nearest first, then by registration.
     std::sort(castHits.begin(), castHits.end(), [](const CastHit& a, const CastHit& b) {

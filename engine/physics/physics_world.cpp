@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -99,6 +100,20 @@ btTransform PoseOf(const Transform& t) {
 btTransform ShapePoseOf(const Collider& c) {
     const Collider::WorldShape ws = c.GetWorldShape();
     return btTransform(ToBt(ws.rotation), ToBt(ws.center));
+}
+
+// The sizes the collider kinds have are compared with a fixed-size compare the compiler inlines.
+bool DeclaredFieldsChanged(const FieldCopy& f) {
+    const unsigned char* live = f.declared;
+    const unsigned char* copy = f.declaredCopy.data();
+    switch (f.declaredSize) {
+        case 4:
+            return std::memcmp(live, copy, 4) != 0;
+        case 12:
+            return std::memcmp(live, copy, 12) != 0;
+        default:
+            return std::memcmp(live, copy, f.declaredSize) != 0;
+    }
 }
 
 bool NearlySame(const btTransform& a, const btTransform& b) {
@@ -236,6 +251,10 @@ void PhysicsWorld::Impl::DetachCollider(ColliderSlot& slot) {
 void PhysicsWorld::Impl::RefreshCollider(ColliderSlot& slot) {
     const Collider& c = *slot.collider;
     slot.key = physics_detail::KeyOf(c);
+    physics_detail::FieldCopy& copy = fieldCopies[slot.fieldCopy];
+    std::memcpy(copy.declaredCopy.data(), copy.declared, copy.declaredSize);
+    copy.center = c.center;
+    copy.trigger = c.isTrigger;
     slot.scale = c.GetTransform().LossyScale();
     // A compound may still point at the old shape until its body is rebuilt in this same pass.
     if (slot.shape) retiredShapes.push_back(std::move(slot.shape));
@@ -420,10 +439,22 @@ void PhysicsWorld::Impl::PlaceCompoundChild(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::Impl::Sync() {
-    // Fields of the bodies.
-    for (auto& owned : bodies) {
-        BodySlot& body = *owned;
-        const Rigidbody& rb = *body.rigidbody;
+    // Transforms, layers and activation are looked at only when something changed one of them
+    // since the last sync, or something was registered; the public fields of bodies and colliders
+    // always.
+    const std::uint64_t sceneChanges = world.SceneChangeCount();
+    const bool sceneChanged = !synced || topologyDirty || sceneChanges != syncedSceneChanges;
+    syncedSceneChanges = sceneChanges;
+    synced = true;
+
+    // Fields of the bodies: each read once from the dense copies, and looked at closely on a change.
+    for (physics_detail::BodyFieldCopy& f : bodyFieldCopies) {
+        const Rigidbody& rb = *f.rigidbody;
+        if (rb.isKinematic == f.kinematic && rb.mass == f.mass && rb.useGravity == f.gravity) continue;
+        f.kinematic = rb.isKinematic;
+        f.mass = rb.mass;
+        f.gravity = rb.useGravity;
+        BodySlot& body = *f.slot;
         if (rb.isKinematic != body.kinematic) {
             body.kinematic = rb.isKinematic;
             body.needsRebuild = true;
@@ -438,30 +469,48 @@ void PhysicsWorld::Impl::Sync() {
             body.gravity = rb.useGravity;
             ApplyGravity(body);
         }
-        if (body.solids.empty() && body.body && body.layerBits != (1u << body.sceneObject->Layer())) {
-            body.needsRebuild = true;
+    }
+    if (sceneChanged) {
+        for (auto& owned : bodies) {
+            BodySlot& body = *owned;
+            if (body.solids.empty() && body.body && body.layerBits != (1u << body.sceneObject->Layer())) {
+                body.needsRebuild = true;
+                topologyDirty = true;
+            }
+        }
+    }
+    // Transforms and layers of the colliders, after a scene change; their fields always.
+    if (sceneChanged) {
+        for (auto& owned : colliders) {
+            ColliderSlot& slot = *owned;
+            bool reparented = false;
+            if (ChainChanged(*slot.transform, slot.chain, reparented)) {
+                slot.poseDirty = true;
+                if (reparented || slot.transform->LossyScale() != slot.scale) slot.needsRefresh = true;
+            }
+            if (slot.sceneObject->Layer() != slot.layer) slot.needsRefresh = true;
+            if (slot.needsRefresh) topologyDirty = true;
+        }
+    }
+    for (const physics_detail::FieldCopy& f : fieldCopies) {
+        if (f.collider->center != f.center || f.collider->isTrigger != f.trigger ||
+            physics_detail::DeclaredFieldsChanged(f)) {
+            f.slot->needsRefresh = true;
             topologyDirty = true;
         }
     }
-    // Transforms, shapes and layers of the colliders.
-    for (auto& owned : colliders) {
-        ColliderSlot& slot = *owned;
-        const Collider& c = *slot.collider;
-        bool reparented = false;
-        if (ChainChanged(*slot.transform, slot.chain, reparented)) {
-            slot.poseDirty = true;
-            if (reparented || slot.transform->LossyScale() != slot.scale) slot.needsRefresh = true;
-        }
-        if (physics_detail::KeyOf(c) != slot.key || slot.sceneObject->Layer() != slot.layer)
-            slot.needsRefresh = true;
-        if (slot.needsRefresh) topologyDirty = true;
-    }
+    const bool refreshed = topologyDirty;
     if (topologyDirty) RefreshTopology();
+    // Only a scene change or a refresh marks poses, shapes or boxes to update.
+    if (!sceneChanged && !refreshed) {
+        if (!joints.empty()) RefreshJoints();
+        return;
+    }
 
     // Bodies that game code moved jump to where their transforms are.
     for (auto& owned : bodies) {
         BodySlot& body = *owned;
-        if (!body.inWorld) continue;
+        if (!body.inWorld || !sceneChanged) continue;
         bool reparented = false;
         const Transform& t = *body.transform;
         if (!ChainChanged(t, body.chain, reparented)) continue;
@@ -687,6 +736,14 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     slot->collider = &collider;
     slot->transform = &collider.GetTransform();
     slot->sceneObject = &collider.GetSceneObject();
+    physics_detail::FieldCopy copy;
+    copy.collider = &collider;
+    copy.slot = slot.get();
+    const std::span<const unsigned char> declared = collider.DeclaredFieldBytes();
+    copy.declared = declared.data();
+    copy.declaredSize = std::min(declared.size(), copy.declaredCopy.size());
+    slot->fieldCopy = impl_->fieldCopies.size();
+    impl_->fieldCopies.push_back(copy);
     slot->serial = impl_->nextSerial++;
     collider.slot_ = slot.get();
     collider.physics_ = this;
@@ -706,6 +763,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (wasSolid) m.RebuildBody(*body);
     collider.slot_ = nullptr;
     collider.physics_ = nullptr;
+    const std::size_t copy = slot->fieldCopy;
+    if (copy + 1 != m.fieldCopies.size()) {
+        m.fieldCopies[copy] = m.fieldCopies.back();
+        m.fieldCopies[copy].slot->fieldCopy = copy;
+    }
+    m.fieldCopies.pop_back();
     std::erase_if(m.colliders, [slot](const auto& s) { return s.get() == slot; });
 }
 
@@ -713,6 +776,11 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.slot_) return;
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
+    physics_detail::BodyFieldCopy copy;
+    copy.rigidbody = &rb;
+    copy.slot = slot.get();
+    slot->fieldCopy = impl_->bodyFieldCopies.size();
+    impl_->bodyFieldCopies.push_back(copy);
     slot->transform = &rb.GetTransform();
     slot->sceneObject = &rb.GetSceneObject();
     slot->serial = impl_->nextSerial++;
@@ -748,6 +816,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     rb.slot_ = nullptr;
     rb.physics_ = nullptr;
+    const std::size_t copy = slot->fieldCopy;
+    if (copy + 1 != m.bodyFieldCopies.size()) {
+        m.bodyFieldCopies[copy] = m.bodyFieldCopies.back();
+        m.bodyFieldCopies[copy].slot->fieldCopy = copy;
+    }
+    m.bodyFieldCopies.pop_back();
     std::erase_if(m.bodies, [slot](const auto& s) { return s.get() == slot; });
     m.topologyDirty = true;
 }

@@ -2,9 +2,11 @@
 // `PhysicsWorld`: the world's physics service, on Bullet (double precision). It owns the Bullet
 // world and keeps it in line with the scene:
 //
-// - Before every query and every fixed step it reads the transforms, layers and fields of the
-//   registered colliders and rigid bodies, so that whatever game code moved is where its transform
-//   says. Only what changed is pushed into Bullet.
+// - Before every query and every fixed step it reads the fields of the registered colliders and
+//   rigid bodies, and their transforms and layers when the world's scene change count says that
+//   something moved, was re-parented, re-layered, activated or enabled since the last read, so
+//   that whatever game code moved is where its transform says. Only what changed is pushed into
+//   Bullet.
 // - In the fixed step (service phase FixedStep, after FixedUpdate) it applies the gathered forces,
 //   steps Bullet once by the fixed delta, writes the poses of dynamic bodies back to their
 //   transforms, then works out which collider pairs began, kept or stopped touching and delivers

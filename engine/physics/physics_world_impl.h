@@ -15,8 +15,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -89,15 +93,41 @@ struct ColliderSlot {
     int childIndex = -1;                        // in the body's compound, for a solid collider of a body
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     int layer = 0;
-    bool needsRefresh = true;  // shape or attachment must be rebuilt
-    bool poseDirty = true;     // the transform moved since the Bullet pose was set
+    std::size_t fieldCopy = 0;  // its entry in Impl::fieldCopies
+    bool needsRefresh = true;   // shape or attachment must be rebuilt
+    bool poseDirty = true;      // the transform moved since the Bullet pose was set
 
     bool Trigger() const { return key.trigger; }
     Mobility GetMobility() const;
 };
 
+// The designer fields of one registered collider (centre, trigger flag and the bytes of
+// Collider::DeclaredFieldBytes) as its shape was last built, beside where they live. The copies of
+// all colliders sit in one dense array, so the check before each query reads each collider once,
+// without going through its slot.
+struct FieldCopy {
+    const Collider* collider = nullptr;
+    ColliderSlot* slot = nullptr;
+    const unsigned char* declared = nullptr;
+    std::size_t declaredSize = 0;
+    std::array<unsigned char, 16> declaredCopy{};
+    Vector3 center{};
+    bool trigger = false;
+};
+
+// The designer fields of one rigid body as the sync last read them; NaN mass until the first read.
+// Dense, as FieldCopy is.
+struct BodyFieldCopy {
+    const Rigidbody* rigidbody = nullptr;
+    BodySlot* slot = nullptr;
+    float mass = std::numeric_limits<float>::quiet_NaN();
+    bool kinematic = false;
+    bool gravity = true;
+};
+
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    std::size_t fieldCopy = 0;  // its entry in Impl::bodyFieldCopies
     Transform* transform = nullptr;
     const SceneObject* sceneObject = nullptr;
     std::uint64_t serial = 0;
@@ -191,11 +221,17 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
     std::vector<std::unique_ptr<physics_detail::ColliderSlot>> colliders;
+    std::vector<physics_detail::FieldCopy> fieldCopies;  // one per collider, in no particular order
     std::vector<std::unique_ptr<physics_detail::BodySlot>> bodies;
+    std::vector<physics_detail::BodyFieldCopy> bodyFieldCopies;  // one per body, in no particular order
     std::vector<std::unique_ptr<physics_detail::JointSlot>> joints;
     std::uint64_t nextSerial = 1;
     std::uint64_t poseSyncs = 0;  // bodies and colliders placed again because their transform changed
     bool topologyDirty = false;   // a collider, body or joint came or went
+    // World::SceneChangeCount at the last sync; while it stays, no transform, layer or activation
+    // changed, and the sync compares only the designer fields.
+    std::uint64_t syncedSceneChanges = 0;
+    bool synced = false;
     // Shapes replaced during a topology pass, kept until the compounds that used them are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
@@ -212,6 +248,7 @@ struct PhysicsWorld::Impl {
 
     // Query scratch.
     std::vector<const btCollisionObject*> candidates;
+    std::vector<std::pair<double, const btCollisionObject*>> nearestCandidates;  // by entry distance
     std::vector<physics_detail::CastHit> castHits;
     std::vector<RaycastHit> hits;
     std::vector<physics_detail::ColliderSlot*> overlaps;

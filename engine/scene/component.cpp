@@ -46,6 +46,10 @@ void Component::QueueStartIfNeeded() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) {
+        GetWorld().NoteSceneChange();
+        GetWorld().RefreshRunnable(*this);
+    }
     if (!object_ || !awoken_ || !object_->ActiveInHierarchy()) return;
     if (enabled && !enableDelivered_) {
         enableDelivered_ = true;
@@ -84,6 +88,7 @@ void Component::HandleDeactivate() {
 
 void Component::RunStart() {
     started_ = true;
+    GetWorld().RefreshRunnable(*this);
     Start();
 }
 

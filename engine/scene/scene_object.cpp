@@ -20,7 +20,9 @@ void SceneObject::SetLayer(int layer) {
                  layer);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    world_->NoteSceneChange();
 }
 
 bool SceneObject::ParentActiveInHierarchy() const {
@@ -55,6 +57,8 @@ void SceneObject::ActivateTogether(const std::vector<SceneObject*>& roots) {
 
 void SceneObject::SetHierarchyFlags(bool active) {
     activeInHierarchy_ = active;
+    world_->NoteSceneChange();
+    for (const auto& c : components_) world_->RefreshRunnable(*c);
     for (Transform* child : transform_.children_) {
         SceneObject& k = child->GetSceneObject();
         if (k.activeSelf_ && k.activeInHierarchy_ != active) k.SetHierarchyFlags(active);

@@ -9,9 +9,14 @@
 
 namespace engine {
 
+void Transform::Touch() {
+    ++version_;
+    owner_->GetWorld().NoteSceneChange();
+}
+
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    Touch();
 }
 
 Vector3 Transform::LocalEulerAngles() const {
@@ -19,7 +24,7 @@ Vector3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     localRotation_ = Euler(degrees);
-    ++version_;
+    Touch();
 }
 
 Vector3 Transform::Position() const {
@@ -28,7 +33,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++version_;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -37,7 +42,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(parent_ ? Inverse(parent_->Rotation()) * q : q);
-    ++version_;
+    Touch();
 }
 
 Vector3 Transform::EulerAngles() const {
@@ -149,7 +154,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
-    ++version_;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
 
     if (worldPositionStays) {

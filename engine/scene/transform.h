@@ -3,7 +3,8 @@
 // World values are derived from the parent chain on every read, so they are always current.
 // `Version()` changes with every change of the local pose or of the parent, so a reader that keeps
 // the versions of a transform's chain (itself and its ancestors) knows its world pose is unchanged
-// while they and the chain's links are.
+// while they and the chain's links are. Each such change also counts in the world's scene change
+// count (World::SceneChangeCount).
 
 #include <cstdint>
 #include <string_view>
@@ -31,14 +32,14 @@ class Transform {
     const Vector3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) {
         localPosition_ = p;
-        ++version_;
+        Touch();
     }
     const Quaternion& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     const Vector3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
         localScale_ = s;
-        ++version_;
+        Touch();
     }
     Vector3 LocalEulerAngles() const;  // degrees, each in 0..360
     void SetLocalEulerAngles(const Vector3& degrees);
@@ -97,6 +98,7 @@ class Transform {
     void DetachChildren();
 
   private:
+    void Touch();  // the local pose or the parent changed
     friend class SceneObject;
     friend class World;
     void RemoveChild(Transform* child);

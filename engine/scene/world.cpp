@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_set>
 
@@ -24,6 +25,7 @@ World::~World() {
     objects_.clear();
     components_.clear();
     for (auto& list : phaseLists_) list.clear();
+    for (auto& list : phaseRunnable_) list.clear();
     ClearServices();
     RestoreCurrent(previous);  // the base then hands "current" back to the world before this one
 }
@@ -48,6 +50,19 @@ void World::RegisterComponent(Component& c) {
     for (int p = 0; p < 3; ++p) {
         c.phaseSlot_[p] = phaseLists_[p].size();
         phaseLists_[p].push_back(&c);
+        phaseRunnable_[p].push_back(nullptr);  // it has not started
+    }
+}
+
+bool World::Runnable(const Component& c) {
+    return c.started_ && c.enabled_ && c.object_ && c.object_->activeInHierarchy_ && !c.IsDestroying();
+}
+
+void World::RefreshRunnable(Component& c) {
+    Component* const entry = Runnable(c) ? &c : nullptr;
+    for (int p = 0; p < 3; ++p) {
+        const std::size_t slot = c.phaseSlot_[p];
+        if (slot < phaseLists_[p].size() && phaseLists_[p][slot] == &c) phaseRunnable_[p][slot] = entry;
     }
 }
 
@@ -60,6 +75,7 @@ void World::DropFromPhase(Component& c, int phase) {
     const std::size_t slot = c.phaseSlot_[phase];
     if (slot < list.size() && list[slot] == &c) {
         list[slot] = nullptr;
+        phaseRunnable_[phase][slot] = nullptr;
         holes_ = true;
     }
     c.phaseSlot_[phase] = Component::kNoSlot;
@@ -160,7 +176,10 @@ void World::Destroy(Object* object, float delay) {
         LogWarning("Destroy: '{}' is not a scene object or component and is left alone", object->Name());
         return;
     }
-    if (delay <= 0.0f) object->SetDestroying();
+    if (delay <= 0.0f) {
+        object->SetDestroying();
+        if (asComponent) RefreshRunnable(*asComponent);
+    }
     pendingDestroys_.push_back({Ref<Object>(object), clock_.time + std::max(0.0f, delay)});
 }
 
@@ -216,6 +235,7 @@ void World::DestroyObjectTree(SceneObject& root, DestroyReason reason) {
     // attached from outside become roots instead of dangling (those an enclosing destruction is
     // tearing down are only let go), and members moved under an outside parent leave it.
     const std::unordered_set<const SceneObject*> members(tree.begin(), tree.end());
+    NoteSceneChange();
     for (SceneObject* o : tree) {
         Transform& t = o->GetTransform();
         auto kids = t.Children();
@@ -241,6 +261,7 @@ void World::DestroyComponent(Component& c, DestroyReason reason) {
     if (!c.IsAlive() || c.object_ == nullptr || c.object_->tearingDown_ || c.tearingDown_) return;
     c.tearingDown_ = true;
     c.SetDestroying();
+    RefreshRunnable(c);
     const DestroyReason previousReason = destroyReason_;
     destroyReason_ = reason;
     Ref<Component> self(&c);
@@ -301,8 +322,17 @@ void World::CompactLists() {
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
     for (int p = 0; p < 3; ++p) {
         auto& list = phaseLists_[p];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseSlot_[p] = i;
+        auto& runnable = phaseRunnable_[p];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[kept] = list[i];
+            runnable[kept] = runnable[i];
+            list[kept]->phaseSlot_[p] = kept;
+            ++kept;
+        }
+        list.resize(kept);
+        runnable.resize(kept);
     }
 }
 
@@ -317,16 +347,22 @@ void World::ForEachActiveComponent(F&& f) {
     }
 }
 
-// Walks one phase list. Components added by a call wait for the next walk (they have not
-// started); one destroyed by a call leaves a hole that the walk skips.
+// Walks one phase list through its runnable entries, which the component's own changes keep up
+// to date, so that the walk reads no component it does not call. Components added by a call wait
+// for the next walk (they have not started); one disabled, deactivated or destroyed by a call is
+// skipped when the walk reaches it.
 template <class F>
 void World::RunPhase(int phase, F&& call) {
-    auto& list = phaseLists_[phase];
-    const std::size_t count = list.size();
-    // The list only shrinks when a call quits the world (which compacts it).
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->IsDestroying()) call(*c);
+    auto& runnable = phaseRunnable_[phase];
+    const std::size_t count = runnable.size();
+    // The lists only shrink when a call quits the world (which compacts them).
+    for (std::size_t i = 0; i < count && i < runnable.size(); ++i) {
+        Component* c = runnable[i];
+#ifndef NDEBUG
+        Component* member = phaseLists_[phase][i];
+        assert(c == (member && Runnable(*member) ? member : nullptr));
+#endif
+        if (c) call(*c);
     }
 }
 

@@ -27,7 +27,9 @@
 // with an error line.
 //
 // Costs: each of Update, FixedUpdate and LateUpdate walks a dense list of only the components
-// whose type has that method, in creation order; `ActiveInHierarchy` is a stored flag. A warm
+// whose type has that method, in creation order, holding null where a component may not run now
+// (kept in step by Start, SetEnabled, activation and destruction); `ActiveInHierarchy` is a stored
+// flag. A warm
 // frame with nothing new to start, destroy or deliver allocates nothing.
 
 #include <functional>
@@ -110,6 +112,12 @@ class World : public WorldContext {
     bool IsQuitting() const { return quitting_; }
     bool HasQuit() const { return quit_; }
 
+    // Counts the changes that move, re-parent, re-layer, activate, deactivate, enable or disable
+    // anything, so that a reader (the physics sync) whose count is unchanged knows all of them
+    // are as it last saw them. Designer fields set directly are not counted.
+    std::uint64_t SceneChangeCount() const { return sceneChanges_; }
+    void NoteSceneChange() { ++sceneChanges_; }
+
     // The service of type T, added when missing (constructed with the world when it takes one).
     template <class T>
     T& GetOrAddService();
@@ -119,6 +127,8 @@ class World : public WorldContext {
     void QueueStart(Component& c);
     // Internal: takes a component out of a phase list once it is known to lack that method.
     void DropFromPhase(Component& c, int phase);
+    // Internal: the component's started, enabled, active or destroying state changed.
+    void RefreshRunnable(Component& c);
 
   private:
     friend class SceneObject;
@@ -140,6 +150,7 @@ class World : public WorldContext {
     void DestroyComponent(Component& c, DestroyReason reason);
     void ReleaseObject(SceneObject* object);
     void CompactLists();
+    static bool Runnable(const Component& c);
     template <class F>
     void ForEachActiveComponent(F&& f);
     template <class F>
@@ -151,12 +162,16 @@ class World : public WorldContext {
     // Per phase (Update, FixedUpdate, LateUpdate): the components whose type has the method, in
     // registration order; null holes until compacted.
     std::vector<Component*> phaseLists_[3];
+    // Beside each phase list: the same component where it is started, enabled, active in the
+    // hierarchy and not being destroyed, null otherwise.
+    std::vector<Component*> phaseRunnable_[3];
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;  // kept to reuse its storage
     std::vector<PendingDestroy> pendingDestroys_;
     int activeScene_ = 0;
     DestroyReason destroyReason_ = DestroyReason::Destroy;
     double fixedAccumulator_ = 0.0;
+    std::uint64_t sceneChanges_ = 0;
     bool hasFocus_ = true;
     bool paused_ = false;
     bool quitRequested_ = false;

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -70,6 +73,123 @@ TEST_F(PhysicsSyncTest, CastsWithNothingMovedPlaceNothingAgain) {
     EXPECT_GT(afterMove, settled);
     EXPECT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
     EXPECT_EQ(Physics().PoseSyncCount(), afterMove);
+}
+
+// Each change is made alone between two casts, with nothing moved, and the second cast must see it:
+// the sync skips transforms and layers while the world's change count stays, and compares the
+// designer fields of every collider before each query.
+TEST_F(PhysicsSyncTest, CastsSeeEachChangeMadeAloneBetweenThem) {
+    constexpr int kHidden = 9;
+    struct Case {
+        const char* name;
+        std::function<void(engine::SceneObject& holder, engine::SceneObject& target)> change;
+        bool hitAfter;
+        float distanceAfter;  // when it hits
+    };
+    const Case cases[] = {
+        {"layer set to one the mask leaves out",
+         [](engine::SceneObject&, engine::SceneObject& t) { t.SetLayer(kHidden); }, false, 0.0f},
+        {"object deactivated", [](engine::SceneObject&, engine::SceneObject& t) { t.SetActive(false); },
+         false, 0.0f},
+        {"collider disabled",
+         [](engine::SceneObject&, engine::SceneObject& t) {
+             t.GetComponent<engine::SphereCollider>()->SetEnabled(false);
+         },
+         false, 0.0f},
+        {"holder deactivated", [](engine::SceneObject& h, engine::SceneObject&) { h.SetActive(false); },
+         false, 0.0f},
+        {"holder moved",
+         [](engine::SceneObject& h, engine::SceneObject&) { h.GetTransform().SetPosition(Vector3(0, 0, 4)); },
+         true, 13.5f},
+        {"radius written directly",
+         [](engine::SceneObject&, engine::SceneObject& t) {
+             t.GetComponent<engine::SphereCollider>()->radius = 2.0f;
+         },
+         true, 8.0f},
+        {"centre written directly",
+         [](engine::SceneObject&, engine::SceneObject& t) {
+             t.GetComponent<engine::SphereCollider>()->center = Vector3(0, 0, -3);
+         },
+         true, 6.5f},
+        {"made a trigger directly",
+         [](engine::SceneObject&, engine::SceneObject& t) {
+             t.GetComponent<engine::SphereCollider>()->isTrigger = true;
+         },
+         false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject& holder = Make("holder", Vector3(0.0f));
+        engine::SceneObject& target = Make("holder/target", Vector3(0, 0, 10), &holder);
+        Sphere(target, 0.5f);
+        const std::uint32_t mask = ~(1u << kHidden);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, 100.0f, mask,
+                                     engine::QueryTriggers::Ignore));
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+        ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, 100.0f, mask,
+                                     engine::QueryTriggers::Ignore));
+
+        c.change(holder, target);
+        const bool hitAfter = Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1), hit, 100.0f, mask,
+                                               engine::QueryTriggers::Ignore);
+        EXPECT_EQ(hitAfter, c.hitAfter);
+        if (hitAfter && c.hitAfter) {
+            EXPECT_NEAR(hit.distance, c.distanceAfter, 1e-3f);
+        }
+        world.DestroyImmediate(&holder);
+    }
+}
+
+TEST_F(PhysicsSyncTest, FieldChangesAreSeenAfterOtherCollidersAndBodiesWentAway) {
+    // Removals reorder the physics world's copies of the fields; the survivors must still be
+    // compared with their own.
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject& o = Make("o" + std::to_string(i), Vector3(5.0f * i, 0, 10));
+        Body(o, true);
+        Sphere(o, 0.5f);
+        objects.push_back(&o);
+    }
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0, 0, 1)));
+    world.DestroyImmediate(objects[0]);
+    world.DestroyImmediate(objects[2]);
+    objects[3]->GetComponent<engine::SphereCollider>()->radius = 2.0f;
+    objects[1]->GetComponent<engine::Rigidbody>()->isKinematic = false;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(15, 0, 0), Vector3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    world.Step();  // the body that is no longer kinematic falls
+    EXPECT_LT(objects[1]->GetTransform().Position().y, 0.0f);
+    EXPECT_NEAR(objects[3]->GetTransform().Position().y, 0.0f, 1e-6f);
+}
+
+TEST_F(PhysicsSyncTest, TheWorldCountsTheChangesTheSyncReliesOn) {
+    engine::SceneObject& holder = Make("holder", Vector3(0.0f));
+    engine::SceneObject& child = Make("holder/child", Vector3(0.0f), &holder);
+    engine::SphereCollider& sphere = Sphere(child, 0.5f);
+    engine::SceneObject& other = Make("other", Vector3(0.0f));
+    const std::function<void()> changes[] = {
+        [&] { child.GetTransform().SetLocalPosition(Vector3(1, 0, 0)); },
+        [&] { child.GetTransform().SetLocalScale(Vector3(2, 2, 2)); },
+        [&] { child.GetTransform().SetRotation(engine::Quaternion(0.0f, 0.0f, 1.0f, 0.0f)); },
+        [&] { holder.GetTransform().SetPosition(Vector3(0, 1, 0)); },
+        [&] { child.GetTransform().SetParent(&other.GetTransform(), true); },
+        [&] { child.SetLayer(4); },
+        [&] { other.SetActive(false); },
+        [&] { sphere.SetEnabled(false); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        const std::uint64_t before = world.SceneChangeCount();
+        changes[i]();
+        EXPECT_GT(world.SceneChangeCount(), before);
+    }
+    // Setting what is already set changes nothing.
+    const std::uint64_t settled = world.SceneChangeCount();
+    child.SetLayer(4);
+    sphere.SetEnabled(false);
+    EXPECT_EQ(world.SceneChangeCount(), settled);
 }
 
 // The distance the centre of a sphere travels along a ray before it touches an axis-aligned box

@@ -454,3 +454,67 @@ TEST_F(LifecycleTest, ComponentWhoseDestructionCallbackDestroysItsObjectGetsEach
 }
 
 }  // namespace
+
+namespace {
+
+// What an earlier component's Update does to a later one decides, in the same walk, whether the
+// later one gets its Update: the walk looks at the state each component is in when it is reached.
+TEST_F(LifecycleTest, ChangesMadeDuringUpdateDecideWhetherALaterComponentUpdatesInTheSameFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(TestWorld&, SceneObject& holder, Probe& later)> change;
+        int laterUpdates;  // in the frame of the change
+        int laterUpdatesNextFrame;
+    };
+    const Case cases[] = {
+        {"nothing", [](TestWorld&, SceneObject&, Probe&) {}, 1, 1},
+        {"disabled", [](TestWorld&, SceneObject&, Probe& p) { p.SetEnabled(false); }, 0, 0},
+        {"disabled and enabled again",
+         [](TestWorld&, SceneObject&, Probe& p) {
+             p.SetEnabled(false);
+             p.SetEnabled(true);
+         },
+         1, 1},
+        {"its object deactivated",
+         [](TestWorld&, SceneObject&, Probe& p) { p.GetSceneObject().SetActive(false); }, 0, 0},
+        {"its parent deactivated", [](TestWorld&, SceneObject& h, Probe&) { h.SetActive(false); }, 0, 0},
+        {"moved under an inactive parent",
+         [](TestWorld& w, SceneObject&, Probe& p) {
+             SceneObject& off = w.CreateObject("off", nullptr, false);
+             p.GetTransform().SetParent(&off.GetTransform(), true);
+         },
+         0, 0},
+        {"destroyed at the end of the frame", [](TestWorld& w, SceneObject&, Probe& p) { w.Destroy(&p); }, 0,
+         0},
+        {"destroyed at once", [](TestWorld& w, SceneObject&, Probe& p) { w.DestroyImmediate(&p); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& first = world.CreateObject("first");
+        SceneObject& holder = world.CreateObject("holder");
+        SceneObject& child = world.CreateObject("child", &holder.GetTransform());
+        Probe& earlier = AddProbe(first, "earlier");
+        Probe& later = AddProbe(child, "later");
+        int laterUpdates = 0;
+        later.onUpdate = [&](Probe&) { ++laterUpdates; };
+        world.Step();  // both start
+        laterUpdates = 0;
+        bool changed = false;
+        earlier.onUpdate = [&](Probe&) {
+            if (changed) return;
+            changed = true;
+            c.change(world, holder, later);  // `later` is alive until this call returns
+        };
+        world.Step();
+        EXPECT_EQ(laterUpdates, c.laterUpdates);
+        laterUpdates = 0;
+        world.Step();
+        EXPECT_EQ(laterUpdates, c.laterUpdatesNextFrame);
+        std::vector<engine::Ref<SceneObject>> left;
+        for (SceneObject* o : world.Objects()) left.emplace_back(o);
+        for (const auto& o : left)
+            if (o) world.DestroyImmediate(o.Get());
+    }
+}
+
+}  // namespace
