@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/clock.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/quaternion.h"
@@ -34,6 +37,107 @@ class MotionTest : public KitTest {
 
     float Yaw(const engine::Component& c) { return c.GetTransform().EulerAngles().y; }
 };
+
+// Counts the physics steps of the world.
+class FixedStepCounter : public engine::Component {
+  public:
+    int steps = 0;
+
+  protected:
+    void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(MotionTest, SpinnersTurnAboutTheirOwnAxesByTheirRates) {
+    constexpr float dt = 0.125f;
+    const engine::Quaternion start = engine::Euler(10.0f, 20.0f, 30.0f);
+    struct Case {
+        const char* name;
+        std::function<engine::Component&(engine::SceneObject&)> add;
+        engine::Quaternion expected;
+    };
+    const Case cases[] = {
+        {"RotateIt, per frame",
+         [](engine::SceneObject& o) -> engine::Component& {
+             auto& c = o.AddComponent<RotateIt>();
+             c.RotationAxis = {1.0f, 2.0f, 3.0f};
+             return c;
+         },
+         start* engine::Euler(1.0f, 2.0f, 3.0f)},
+        {"Rotator, local x then world y",
+         [](engine::SceneObject& o) -> engine::Component& { return o.AddComponent<Rotator>(); },
+         engine::AngleAxis(dt, {0, 1, 0}) * (start * engine::AngleAxis(dt, {1, 0, 0}))},
+        {"RotorSpin",
+         [](engine::SceneObject& o) -> engine::Component& { return o.AddComponent<RotorSpin>(); },
+         start* engine::AngleAxis(500.0f * dt, {0, 1, 0})},
+        {"SpinRight",
+         [](engine::SceneObject& o) -> engine::Component& {
+             auto& c = o.AddComponent<SpinRight>();
+             c.speed = 40.0f;
+             return c;
+         },
+         start* engine::AngleAxis(40.0f * dt, {-1, 0, 0})},
+        {"HatSpin", [](engine::SceneObject& o) -> engine::Component& { return o.AddComponent<HatSpin>(); },
+         start* engine::AngleAxis(800.0f * dt, {0, 0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject& o = world.CreateObject("spinner", nullptr, false);
+        o.GetTransform().SetRotation(start);
+        c.add(o);
+        o.SetActive(true);
+        world.Step(dt);
+        EXPECT_TRUE(engine::Approximately(o.GetTransform().Rotation(), c.expected));
+        engine::Destroy(&o);
+        world.Step(dt);
+    }
+}
+
+TEST_F(MotionTest, MoversAndFollowersStepByDtTimesTheirRates) {
+    constexpr float dt = 0.125f;
+    engine::SceneObject& target = world.CreateObject("target");
+    target.GetTransform().SetPosition({8.0f, 0.0f, 0.0f});
+
+    auto& forward = AddAt<MoveForward>({1.0f, 0.0f, 0.0f});
+    forward.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    forward.speed = 2.0f;
+    auto& follow = AddAt<FollowBehavior>({0.0f, 4.0f, 0.0f});
+    follow.followTarget = target.GetTransform();
+    forward.GetSceneObject().SetActive(true);
+    follow.GetSceneObject().SetActive(true);
+    world.Step(dt);
+
+    ExpectNear(forward.GetTransform().Position(), {1.25f, 0.0f, 0.0f});
+    ExpectNear(follow.GetTransform().Position(), {0.75f, 3.625f, 0.0f});
+}
+
+TEST_F(MotionTest, OrbitTurnsAroundItsCentreOnEachPhysicsStep) {
+    engine::SceneObject& centre = world.CreateObject("centre");
+    centre.GetTransform().SetPosition({1.0f, 0.0f, 1.0f});
+    auto& orbit = AddAt<OrbitBehavior>({1.0f, 0.0f, 3.0f});
+    orbit.rotateAroundObject = centre.GetTransform();
+    orbit.rotationSpeed = 45.0f;
+    auto& counter = orbit.GetSceneObject().AddComponent<FixedStepCounter>();
+    orbit.GetSceneObject().SetActive(true);
+    world.StepFrames(10);
+
+    ASSERT_GT(counter.steps, 0);
+    const float degrees = 45.0f * engine::Time::fixedDeltaTime() * static_cast<float>(counter.steps);
+    const Vector3 expected =
+        Vector3(1.0f, 0.0f, 1.0f) + engine::AngleAxis(degrees, {0, 1, 0}) * Vector3(0, 0, 2);
+    ExpectNear(orbit.GetTransform().Position(), expected, 1e-3f);
+}
+
+TEST_F(MotionTest, HoveringBobsWithThePhaseSpeedTimesTimeMinusStartTime) {
+    constexpr float dt = 0.125f;
+    auto& hover = AddAt<HoveringObjectBehavior>({3.0f, 1.0f, 2.0f});
+    hover.amplitude = 2.0f;
+    hover.speed = 3.0f;
+    hover.GetSceneObject().SetActive(true);
+    world.StepFrames(6, dt);
+    ASSERT_FLOAT_EQ(hover.startTime, dt);
+    const float time = engine::Time::time();
+    ExpectNear(hover.GetTransform().LocalPosition(), {3.0f, 1.0f + 2.0f * std::sin(3.0f * time - dt), 2.0f});
+}
 
 TEST_F(MotionTest, KeepAwayMirrorsAroundItsStartThenStaysAndReturnsWhenTheAvoidedObjectGoes) {
     engine::SceneObject& avoided = world.CreateObject("avoided");
