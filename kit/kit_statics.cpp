@@ -3,6 +3,7 @@
 #include "kit/ai/ai_core.h"
 #include "kit/app/game_controller.h"
 #include "kit/canvas/display_broadcast_manager.h"
+#include "kit/canvas/pp_to_u_canvas_helper.h"
 #include "kit/routines/routine_manager.h"
 #include "kit/routines/routine_return.h"
 
@@ -12,4 +13,5 @@ void ResetKitStaticsForTests() {
     RoutineReturn::ResetForTests();
     GameController::ResetForTests();
     Quillon::Singleton<DisplayBroadcastManager>::ResetForTests();
+    PPToUCanvasHelper::ResetForTests();
 }

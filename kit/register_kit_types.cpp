@@ -4,6 +4,8 @@
 #include "kit/ai/ai_core.h"
 #include "kit/app/register_app_types.h"
 #include "kit/canvas/register_canvas_types.h"
+#include "kit/destruction/register_destruction_types.h"
+#include "kit/motion/register_motion_types.h"
 #include "kit/ranges/min_max.h"
 #include "kit/routines/routine_manager.h"
 
@@ -19,4 +21,6 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
 
     RegisterKitAppTypes(registry);
     RegisterKitCanvasTypes(registry);
+    RegisterKitMotionTypes(registry);
+    RegisterKitDestructionTypes(registry);
 }

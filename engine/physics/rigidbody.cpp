@@ -63,11 +63,22 @@ void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
         angularVelocity_ = angularVelocity;
 }
 
+namespace {
+
+void Record(std::vector<Rigidbody::AddedCall>& record, const Vector3& value, ForceMode mode) {
+    if (record.size() >= Rigidbody::kMaxRecordedCalls) record.erase(record.begin());
+    record.push_back({value, mode});
+}
+
+}  // namespace
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    Record(addedForces_, force, mode);
     if (physics_ && !isKinematic) Accumulate(forces_, force, mode);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    Record(addedTorques_, torque, mode);
     if (physics_ && !isKinematic) Accumulate(torques_, torque, mode);
 }
 

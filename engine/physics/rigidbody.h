@@ -4,6 +4,9 @@
 // velocity and writes its pose back to the transform after each fixed step; a kinematic body
 // follows its transform and pushes dynamic bodies out of its way.
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/math/vector.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/component.h"
@@ -44,6 +47,16 @@ class Rigidbody final : public Component {
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
+    // Every AddForce and AddTorque call as it was made (also one the body ignores), for tests to
+    // read; the simulation does not use it. Each keeps the latest kMaxRecordedCalls.
+    struct AddedCall {
+        Vector3 value{};
+        ForceMode mode = ForceMode::Force;
+    };
+    static constexpr std::size_t kMaxRecordedCalls = 64;
+    const std::vector<AddedCall>& AddedForces() const { return addedForces_; }
+    const std::vector<AddedCall>& AddedTorques() const { return addedTorques_; }
+
     // The world position and rotation of the body (its transform's).
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -77,6 +90,8 @@ class Rigidbody final : public Component {
     Vector3 angularVelocity_{};
     PendingForces forces_;
     PendingForces torques_;
+    std::vector<AddedCall> addedForces_;
+    std::vector<AddedCall> addedTorques_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "kit/canvas/canvas_group_toggles.h"
 #include "kit/canvas/display_broadcast_manager.h"
 #include "kit/canvas/fade_on_state_behavior.h"
+#include "kit/canvas/pp_to_u_canvas_helper.h"
 
 void RegisterKitCanvasTypes(engine::TypeRegistry& registry) {
     using engine::Component;
@@ -13,4 +14,5 @@ void RegisterKitCanvasTypes(engine::TypeRegistry& registry) {
     registry.Register<CanvasGroupToggler, Component>("CanvasGroupToggler");
     registry.Register<FadeOnStateBehavior, Component>("FadeOnStateBehavior");
     registry.Register<DisplayBroadcastManager, Component>("DisplayBroadcastManager");
+    registry.Register<PPToUCanvasHelper, Component>("PPToUCanvasHelper");
 }

@@ -138,6 +138,28 @@ TEST_F(RigidbodyTest, VelocitySetWhileOutsideTheSimulationIsKept) {
     EXPECT_NEAR(rb.Velocity().x, 0.0f, 1e-6f);
 }
 
+TEST_F(RigidbodyTest, AddedForcesAndTorquesAreRecordedInOrderKeepingTheLatest) {
+    engine::Rigidbody& rb = FreeBody("body", Vector3(0.0f));
+    rb.isKinematic = true;  // ignored by the simulation, recorded all the same
+    rb.AddForce(Vector3(1, 0, 0));
+    rb.AddForce(Vector3(0, 2, 0), ForceMode::Impulse);
+    rb.AddTorque(Vector3(0, 0, 3), ForceMode::VelocityChange);
+    ASSERT_EQ(rb.AddedForces().size(), 2u);
+    EXPECT_EQ(rb.AddedForces()[0].value, Vector3(1, 0, 0));
+    EXPECT_EQ(rb.AddedForces()[0].mode, ForceMode::Force);
+    EXPECT_EQ(rb.AddedForces()[1].value, Vector3(0, 2, 0));
+    EXPECT_EQ(rb.AddedForces()[1].mode, ForceMode::Impulse);
+    ASSERT_EQ(rb.AddedTorques().size(), 1u);
+    EXPECT_EQ(rb.AddedTorques()[0].value, Vector3(0, 0, 3));
+    EXPECT_EQ(rb.AddedTorques()[0].mode, ForceMode::VelocityChange);
+
+    for (std::size_t i = 0; i < engine::Rigidbody::kMaxRecordedCalls; ++i)
+        rb.AddForce(Vector3(static_cast<float>(i), 0, 0));
+    ASSERT_EQ(rb.AddedForces().size(), engine::Rigidbody::kMaxRecordedCalls);
+    EXPECT_EQ(rb.AddedForces().front().value, Vector3(0, 0, 0));
+    EXPECT_EQ(rb.AddedForces().back().value.x, static_cast<float>(engine::Rigidbody::kMaxRecordedCalls - 1));
+}
+
 TEST_F(RigidbodyTest, AJointHoldsItsBodyUntilItIsDestroyed) {
     engine::Rigidbody& piece = FreeBody("piece", Vector3(0, 5, 0));
     piece.useGravity = true;
