@@ -2,6 +2,7 @@
 
 #include "kit/ai/ai_core.h"
 #include "kit/app/game_controller.h"
+#include "kit/behaviours/sound_behaviours.h"
 #include "kit/canvas/display_broadcast_manager.h"
 #include "kit/routines/routine_manager.h"
 #include "kit/routines/routine_return.h"
@@ -12,4 +13,5 @@ void ResetKitStaticsForTests() {
     RoutineReturn::ResetForTests();
     GameController::ResetForTests();
     Quillon::Singleton<DisplayBroadcastManager>::ResetForTests();
+    Quillon::Singleton<AudioManager>::ResetForTests();
 }

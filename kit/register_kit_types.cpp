@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "kit/ai/ai_core.h"
 #include "kit/app/register_app_types.h"
+#include "kit/behaviours/register_behaviour_types.h"
 #include "kit/canvas/register_canvas_types.h"
 #include "kit/ranges/min_max.h"
 #include "kit/routines/routine_manager.h"
@@ -19,4 +20,5 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
 
     RegisterKitAppTypes(registry);
     RegisterKitCanvasTypes(registry);
+    RegisterKitBehaviourTypes(registry);
 }
