@@ -76,7 +76,7 @@ void InstantiateOnDestroyBehavior::OnDestroy() {
     if (isQuitting || reason != engine::DestroyReason::Destroy) return;
     if (!objectToInstantiate) return;
     const engine::Transform& own = GetTransform();
-    engine::Instantiate(*objectToInstantiate, own.Position(), own.Rotation());
+    engine::Instantiate(objectToInstantiate, own.Position(), own.Rotation());
 }
 
 void PersistAcrossScenesBehavior::Start() {

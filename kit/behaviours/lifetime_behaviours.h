@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/content/scene_manager.h"
+#include "engine/content/template.h"
 #include "engine/physics/contact_listener.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/routine/routine.h"
@@ -109,8 +110,8 @@ class DisableWhenTriggeredBehavior : public engine::Component, public engine::Co
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
-// Leaves a root copy of `objectToInstantiate` at its own world pose when destroyed, but not when the
-// app quits nor when its scene unloads (the copy would land in the next scene).
+// Leaves a root copy of the template `objectToInstantiate` at its own world pose when destroyed, but not when
+// the app quits nor when its scene unloads (the copy would land in the next scene).
 class InstantiateOnDestroyBehavior : public engine::Component {
   public:
     static void Reflect(engine::TypeBuilder<InstantiateOnDestroyBehavior>& t) {
@@ -118,7 +119,7 @@ class InstantiateOnDestroyBehavior : public engine::Component {
             .Field("isQuitting", &InstantiateOnDestroyBehavior::isQuitting);
     }
 
-    engine::Ref<engine::SceneObject> objectToInstantiate;
+    engine::TemplateRef<> objectToInstantiate;
     bool isQuitting = false;
 
   protected:

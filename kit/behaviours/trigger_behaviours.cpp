@@ -42,12 +42,12 @@ void CollectableObjectBehavior::OnTriggerEnter(engine::Collider& other) {
     if (!_EffectTemplate) return;
     const engine::Transform& own = GetTransform();
     const engine::Vector3 at = own.Position() + engine::Vector3(0.0f, _EffectHeightOffset, 0.0f);
-    engine::Component* effect = engine::Instantiate(*_EffectTemplate, at, own.Rotation());
+    engine::SceneObject* effect = engine::Instantiate(_EffectTemplate, at, own.Rotation());
     if (!effect) return;
     auto* particles = effect->GetComponent<engine::ParticleSystem>();
     if (!particles) {
         engine::LogError("CollectableObjectBehavior on '{}': the effect '{}' has no particle system",
-                         GetSceneObject().Name(), effect->GetSceneObject().Name());
+                         GetSceneObject().Name(), effect->Name());
         return;
     }
     particles->startColor = _EffectColorModifier;

@@ -3,6 +3,7 @@
 // for characters, collect an object with an effect, forward pointer events to another object.
 
 #include "engine/anim/animator.h"
+#include "engine/content/template.h"
 #include "engine/math/color.h"
 #include "engine/physics/contact_listener.h"
 #include "engine/reflect/type_builder.h"
@@ -43,7 +44,7 @@ class DoorTriggerBehavior : public engine::Component, public engine::ContactList
 };
 
 // Collected by the "Player": the object goes (at the end of the frame) and a copy of the effect
-// template's object appears `_EffectHeightOffset` above it, its particles tinted.
+// template appears `_EffectHeightOffset` above it, its particles tinted.
 class CollectableObjectBehavior : public engine::Component, public engine::ContactListener {
   public:
     static void Reflect(engine::TypeBuilder<CollectableObjectBehavior>& t) {
@@ -52,7 +53,7 @@ class CollectableObjectBehavior : public engine::Component, public engine::Conta
             .Field("_EffectColorModifier", &CollectableObjectBehavior::_EffectColorModifier);
     }
 
-    engine::Ref<engine::Component> _EffectTemplate;
+    engine::TemplateRef<> _EffectTemplate;
     float _EffectHeightOffset = 0.0f;
     engine::Color _EffectColorModifier = engine::Color::White();
 

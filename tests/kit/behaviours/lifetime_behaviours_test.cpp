@@ -137,9 +137,13 @@ TEST_F(LifetimeBehavioursTest, InstantiateOnDestroyLeavesARootCopyAtItsPoseOnlyW
     AddEmptyScenes();
     engine::TypeRegistry::Global().Register<AwakeCounter, engine::Component>("Tests.AwakeCounter");
     AwakeCounter::awoken = 0;
-    engine::SceneObject& original = world.CreateObject("Debris");
-    original.AddComponent<AwakeCounter>();
-    engine::DontDestroyOnLoad(&original);
+    engine::Content& content = engine::Content::Get(world);
+    content.AddFile(
+        "templates/Debris.template.json",
+        R"({"objects": [{"id": 1, "name": "Debris", "components": [{"id": 2, "type": "Tests.AwakeCounter"}]}]})");
+    engine::TemplateRef<> original(content.LoadTemplate("Debris"));
+    ASSERT_TRUE(original);
+    ASSERT_EQ(AwakeCounter::awoken, 0);
     engine::SceneObject& parent = world.CreateObject("parent");
     parent.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     auto add = [&](const char* name) -> engine::SceneObject& {
@@ -154,6 +158,7 @@ TEST_F(LifetimeBehavioursTest, InstantiateOnDestroyLeavesARootCopyAtItsPoseOnlyW
     world.Step(kDt);
     engine::SceneObject* copy = world.Find("Debris(Clone)");
     ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(AwakeCounter::awoken, 1);
     EXPECT_EQ(copy->GetTransform().Parent(), nullptr);
     const engine::Vector3 p = copy->GetTransform().Position();
     EXPECT_FLOAT_EQ(p.x, 1.0f);
@@ -166,14 +171,14 @@ TEST_F(LifetimeBehavioursTest, InstantiateOnDestroyLeavesARootCopyAtItsPoseOnlyW
     engine::Ref<engine::SceneObject> unloaded(&add("unloaded"));
     Load("Next");
     ASSERT_FALSE(unloaded);
-    EXPECT_EQ(AwakeCounter::awoken, 2) << "the original and the one copy";
+    EXPECT_EQ(AwakeCounter::awoken, 1) << "only the destroyed one left a copy";
 
     // Nor does quitting.
     engine::SceneObject& quitting = world.CreateObject("quitting");
     auto& behaviour = quitting.AddComponent<InstantiateOnDestroyBehavior>();
     behaviour.objectToInstantiate = original;
     world.Quit();
-    EXPECT_EQ(AwakeCounter::awoken, 2);
+    EXPECT_EQ(AwakeCounter::awoken, 1);
 }
 
 TEST_F(LifetimeBehavioursTest, DestroyOnLevelLoadGoesWithTheSceneActiveAtItsCreationOnly) {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "tests/kit/kit_test_world.h"
@@ -107,12 +108,16 @@ TEST_F(TriggerBehavioursTest, DoorWithoutAnAnimatorLogsOneErrorAndDoesNothing) {
 }
 
 TEST_F(TriggerBehavioursTest, CollectableGoesWithThePlayerAndLeavesATintedEffectAboveIt) {
-    engine::SceneObject& effectTemplate = world.CreateObject("Sparkle");
-    auto& particles = effectTemplate.AddComponent<engine::ParticleSystem>();
+    engine::Content& content = engine::Content::Get(world);
+    content.AddFile(
+        "templates/Sparkle.template.json",
+        R"({"objects": [{"id": 1, "name": "Sparkle", "components": [{"id": 2, "type": "engine.ParticleSystem"}]}]})");
+    content.AddFile("templates/Plain.template.json", R"({"objects": [{"id": 1, "name": "Plain"}]})");
     engine::SceneObject& coin = world.CreateObject("coin");
     coin.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
     auto& collectable = coin.AddComponent<CollectableObjectBehavior>();
-    collectable._EffectTemplate = particles;
+    collectable._EffectTemplate = content.LoadTemplate("Sparkle");
+    ASSERT_TRUE(collectable._EffectTemplate);
     collectable._EffectHeightOffset = 0.5f;
     collectable._EffectColorModifier = engine::Color::Red();
     engine::Ref<engine::SceneObject> coinRef(&coin);
@@ -130,7 +135,14 @@ TEST_F(TriggerBehavioursTest, CollectableGoesWithThePlayerAndLeavesATintedEffect
     ASSERT_NE(effect, nullptr);
     EXPECT_FLOAT_EQ(effect->GetTransform().Position().y, 2.5f);
     EXPECT_EQ(effect->GetComponent<engine::ParticleSystem>()->startColor, engine::Color::Red());
-    EXPECT_EQ(particles.startColor, engine::Color::White()) << "the template keeps its colour";
+
+    // An effect without particles is made, with an error for the missing particle system.
+    engine::SceneObject& gem = world.CreateObject("gem");
+    auto& plain = gem.AddComponent<CollectableObjectBehavior>();
+    plain._EffectTemplate = content.LoadTemplate("Plain");
+    plain.OnTriggerEnter(ColliderTagged("Player"));
+    EXPECT_NE(world.Find("Plain(Clone)"), nullptr);
+    EXPECT_EQ(world.Logs().CountContaining(engine::LogLevel::Error, "no particle system"), 1u);
 }
 
 TEST_F(TriggerBehavioursTest, CollectableWithoutAnEffectOnlyGoes) {
