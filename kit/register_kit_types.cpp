@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "kit/ai/ai_core.h"
 #include "kit/app/register_app_types.h"
+#include "kit/behaviours/register_behaviour_types.h"
 #include "kit/canvas/register_canvas_types.h"
 #include "kit/destruction/register_destruction_types.h"
 #include "kit/motion/register_motion_types.h"
@@ -23,4 +24,5 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
     RegisterKitCanvasTypes(registry);
     RegisterKitMotionTypes(registry);
     RegisterKitDestructionTypes(registry);
+    RegisterKitBehaviourTypes(registry);
 }

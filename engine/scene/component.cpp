@@ -105,6 +105,14 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     if (state && state->Host() == this) GetWorld().Routines().Stop(state);
 }
 
+void Component::StopRoutinesNamed(std::string_view name) {
+    std::vector<std::shared_ptr<RoutineState>> named;
+    for (auto& weak : routines_)
+        if (auto s = weak.lock(); s && s->Name() == name) named.push_back(std::move(s));
+    // Stopping may change `routines_`, so the matches are gathered first.
+    for (auto& s : named) GetWorld().Routines().Stop(s);
+}
+
 void Component::StopAllRoutines() {
     auto routines = std::move(routines_);
     routines_.clear();

@@ -61,6 +61,9 @@ class Component : public Object, public RoutineHost {
     // Starts a stopped routine again; it resumes at once from where it stopped.
     void StartRoutine(const RoutineHandle& handle);
     void StopRoutine(const RoutineHandle& handle);
+    // Stops every routine of this component started under `name` (as `StartRoutineByName` names
+    // them); the others run on.
+    void StopRoutinesNamed(std::string_view name);
     void StopAllRoutines();
 
     // The reason of the destruction under way (Destroy when none is).

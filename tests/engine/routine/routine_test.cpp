@@ -281,6 +281,23 @@ TEST_F(RoutineTest, StopAllRoutinesStopsEveryRoutineOfTheComponent) {
     EXPECT_EQ(a + b, 0);
 }
 
+TEST_F(RoutineTest, StopRoutinesNamedStopsOnlyTheRoutinesOfThatName) {
+    int in1 = 0, in2 = 0, off = 0, unnamed = 0;
+    host.StartRoutine(Ticker(in1), "TypeIn");
+    host.StartRoutine(Ticker(in2), "TypeIn");
+    host.StartRoutine(Ticker(off), "TypeOff");
+    host.StartRoutine(Ticker(unnamed));
+    world.StepFrames(1);
+    const int before = in1;
+    host.StopRoutinesNamed("TypeIn");
+    host.StopRoutinesNamed("Missing");
+    world.StepFrames(3);
+    EXPECT_EQ(in1, before);
+    EXPECT_EQ(in2, before);
+    EXPECT_GT(off, before);
+    EXPECT_GT(unnamed, before);
+}
+
 TEST_F(RoutineTest, StartOnAnInactiveHostIsRefusedWithAnError) {
     int ticks = 0;
     obj.SetActive(false);
