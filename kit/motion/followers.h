@@ -142,9 +142,9 @@ class MoveForward : public engine::Component {
 // without bound, so past the last key the curve's wrap mode decides.
 class ScaleBehavior : public engine::Component {
   public:
-    // `curve` is set from code: curves have no stored form in scene data yet.
     static void Reflect(engine::TypeBuilder<ScaleBehavior>& t) {
-        t.Field("t", &ScaleBehavior::t)
+        t.Field("curve", &ScaleBehavior::curve)
+            .Field("t", &ScaleBehavior::t)
             .Field("direction", &ScaleBehavior::direction)
             .Field("evaluatedScale", &ScaleBehavior::evaluatedScale);
     }

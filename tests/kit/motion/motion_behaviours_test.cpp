@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/io/json_record.h"
+
 #include <cmath>
 #include <functional>
 
@@ -276,6 +278,18 @@ TEST_F(MotionTest, ScalePastTheLastKeyFollowsTheWrapMode) {
         engine::Destroy(&scale.GetSceneObject());
         world.Step();
     }
+}
+
+TEST_F(MotionTest, ScaleCurveIsReadFromStoredFields) {
+    auto& scale = AddAt<ScaleBehavior>({0, 0, 0});
+    std::string error;
+    ASSERT_TRUE(engine::TryFromJsonInPlace(
+        R"({"curve": {"keys": [{"time": 0, "value": 1, "outTangent": 1}, {"time": 1, "value": 2, "inTangent": 1}],
+                      "postWrapMode": 1}})",
+        scale, error))
+        << error;
+    EXPECT_EQ(scale.curve.postWrapMode, engine::WrapMode::Loop);
+    EXPECT_FLOAT_EQ(scale.curve.Evaluate(1.25f), 1.25f);
 }
 
 TEST_F(MotionTest, LookAtWithoutATargetDisablesItselfAndStaysPut) {
