@@ -8,8 +8,10 @@
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
+#include "gameplay/level/register_level_types.h"
 #include "gameplay/status/register_status_types.h"
 #include "gameplay/triggers/register_trigger_types.h"
+#include "gameplay/waves/register_waves_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -26,4 +28,6 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterEnemiesTypes(registry);
     RegisterStatusTypes(registry);
     RegisterTriggerTypes(registry);
+    RegisterWavesTypes(registry);
+    RegisterLevelTypes(registry);
 }
