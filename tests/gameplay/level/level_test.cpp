@@ -11,6 +11,7 @@
 #include "core/loading/loading_screen.h"
 #include "core/register_core_types.h"
 #include "core/save/save_data.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/content/content.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/clock.h"
@@ -438,6 +439,32 @@ TEST_F(LevelTest, WaveProgressTextFollowsTheFiniteManager) {
     world.FindWithTag("WaveManager")->GetComponent<Zorbel::Waves::EnemiesInWaveTracker>()->SetEnemyCount(0);
     world.Step();  // no listener left behind
     EXPECT_EQ(WaveManager()->NumWavesCompleted(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, TriggerRelayFiresOnItsEventOnlyWhileEnabled) {
+    content.AddFile("assets/Anim/Cheer.asset.json", R"({"type": "engine.AnimatorController", "fields": {
+        "parameters": [{"name": "Cheer", "type": "trigger"}], "states": [{"name": "Idle"}]}})");
+    engine::SceneObject& o = world.CreateObject("Crowd", nullptr, false);
+    auto& relay = o.AddComponent<SetTriggerOnMessageReceived>();
+    relay.m_trigger = "Cheer";
+    relay.m_messageType = GameEvents::GAME_OVER_SUCCESS;
+    auto* animator = o.GetComponent<engine::Animator>();
+    animator->SetController(content.LoadAsset<engine::AnimatorController>("Anim/Cheer"));
+    o.SetActive(true);
+
+    Dispatch(GameEvents::GAME_OVER_FAILURE);
+    EXPECT_FALSE(animator->GetBool("Cheer"));
+    Dispatch(GameEvents::GAME_OVER_SUCCESS);
+    EXPECT_TRUE(animator->GetBool("Cheer"));
+
+    animator->ResetTrigger("Cheer");
+    relay.SetEnabled(false);
+    Dispatch(GameEvents::GAME_OVER_SUCCESS);
+    EXPECT_FALSE(animator->GetBool("Cheer"));
 }
 
 }  // namespace
