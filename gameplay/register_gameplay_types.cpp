@@ -9,10 +9,12 @@
 #include "gameplay/combat/health_reactions.h"
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
+#include "gameplay/level/register_level_types.h"
 #include "gameplay/projectiles/register_projectiles_types.h"
 #include "gameplay/status/register_status_types.h"
 #include "gameplay/targeting/register_targeting_types.h"
 #include "gameplay/triggers/register_trigger_types.h"
+#include "gameplay/waves/register_waves_types.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     using namespace Zorbel::Gameplay;
@@ -32,4 +34,6 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterTargetingTypes(registry);
     RegisterProjectilesTypes(registry);
     RegisterAttacksTypes(registry);
+    RegisterWavesTypes(registry);
+    RegisterLevelTypes(registry);
 }
