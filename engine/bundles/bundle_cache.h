@@ -108,7 +108,6 @@ class BundleCache final : public WorldService {
     void UnloadAll(bool unloadAllLoadedObjects);
 
     void OnPhase(Phase phase) override;
-    void AdvanceAll();
 
     // Internal: used by AssetBundle.
     AssetBundleRequest QueueLoad(AssetBundle& bundle, std::vector<std::string> names);
@@ -122,6 +121,8 @@ class BundleCache final : public WorldService {
         std::int64_t frame = 0;
     };
 
+    // Advances every download and completes the due asset loads (run from the message queue).
+    void AdvanceAll();
     // Advances one download; true once it is finished and can be forgotten.
     bool Advance(detail::BundleDownloadState& download);
     void StartFetch(detail::BundleDownloadState& download);
