@@ -9,6 +9,8 @@
 
 #include "core/events/game_events.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/scene/messages.h"
@@ -244,6 +246,42 @@ TEST_F(SpecialAbilitiesTest, SpawnStunEffectTakesStunDurationThenSpawnsTheAreaAs
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(area->ActiveInHierarchy());
     EXPECT_FLOAT_EQ(area->GetTransform().Position().y, 2.0f);
+}
+
+TEST_F(SpecialAbilitiesTest, BrainletsAreaRunsFromStartToStopAndEndsWithItsForm) {
+    MakePlayer();
+    auto& brainlet = AddAbilityForm<BrainletAbility>(AlienFormType::BRAINLET, 1.0f);
+    auto& area = world.CreateObject("analyse area", &brainlet.GetTransform());
+    brainlet.m_analyzeEffectArea.Reset(&area);
+    Start(AlienFormType::BRAINLET);
+    EXPECT_FALSE(area.ActiveSelf()) << "switched off when the ability is enabled";
+    Send(GameEvents::SPECIAL_ABILITY_BUTTON_UP);
+    EXPECT_TRUE(AnimatorOf(brainlet).GetBool("Analyze"));
+    Send(GameEvents::SPECIAL_ABILITY_START);
+    EXPECT_TRUE(area.ActiveSelf());
+    Send(GameEvents::SPECIAL_ABILITY_STOP);
+    EXPECT_FALSE(area.ActiveSelf());
+    Send(GameEvents::SPECIAL_ABILITY_START);
+    device->SetCurrentAlienType(AlienFormType::JARN);
+    EXPECT_FALSE(area.ActiveSelf());
+}
+
+TEST_F(SpecialAbilitiesTest, HydraxPlaysItsLoopBetweenTheJetEvents) {
+    MakePlayer();
+    auto& hydrax = AddAbilityForm<HydraxAbility>(AlienFormType::HYDRAX, 1.0f);
+    auto& loopObject = world.CreateObject("loop", &hydrax.GetTransform());
+    auto& loop = loopObject.AddComponent<engine::AudioSource>();
+    engine::AudioClip clip("jet", 5.0f);
+    loop.loop = true;
+    loop.clip.Reset(&clip);
+    hydrax.m_loop.Reset(&loop);
+    Start(AlienFormType::HYDRAX);
+    Send(GameEvents::SPECIAL_ABILITY_BUTTON_UP);
+    EXPECT_TRUE(AnimatorOf(hydrax).GetBool("ShootingWater"));
+    Send(GameEvents::HYDRAX_SPECIAL_ANIMATION_ENTER);
+    EXPECT_TRUE(loop.isPlaying());
+    Send(GameEvents::HYDRAX_SPECIAL_ANIMATION_EXIT);
+    EXPECT_FALSE(loop.isPlaying());
 }
 
 class BallTest : public SpecialAbilitiesTest {
