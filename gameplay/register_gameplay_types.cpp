@@ -1,6 +1,7 @@
 #include "gameplay/register_gameplay_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "gameplay/abilities/register_ability_types.h"
 #include "gameplay/animation/register_animation_types.h"
 #include "gameplay/attacks/register_attacks_types.h"
 #include "gameplay/combat/alien_form_info.h"
@@ -36,4 +37,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterAttacksTypes(registry);
     RegisterWavesTypes(registry);
     RegisterLevelTypes(registry);
+    RegisterAbilityTypes(registry);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.h"
 #include "gameplay/status/enabled_by_status.h"
+#include "gameplay/status/status_appliers.h"
 #include "gameplay/status/status_effect_kinds.h"
 #include "gameplay/status/status_effects.h"
 
@@ -15,6 +16,19 @@ void RegisterStatusTypes(engine::TypeRegistry& registry) {
     registry.Register<AnalyzedStatusEffect, BaseStatusEffect>("Zorbel.Gameplay.AnalyzedStatusEffect");
     registry.Register<StatusEffects, engine::Component>("Zorbel.Gameplay.StatusEffects");
     registry.Register<EnabledByStatus, engine::Component>("Zorbel.Gameplay.EnabledByStatus");
+    registry.Register<ApplyStatusEffectOnCollision, engine::Component>(
+        "Zorbel.Gameplay.ApplyStatusEffectOnCollision");
+    registry.Register<StatusEffectArea, engine::Component>("Zorbel.Gameplay.StatusEffectArea");
+    registry.Register<StatusEffectArea::RemoveStatusEffects, engine::Component>(
+        "Zorbel.Gameplay.StatusEffectArea.RemoveStatusEffects");
+    registry.Register<ApplyStatusEffectsToObjects, engine::Component>(
+        "Zorbel.Gameplay.ApplyStatusEffectsToObjects");
+    registry.Register<ApplyStatusEffectsToObjects::RemoveStatusEffects, engine::Component>(
+        "Zorbel.Gameplay.ApplyStatusEffectsToObjects.RemoveStatusEffects");
+    registry.Register<ApplyStatusEffectsToTarget, engine::Component>(
+        "Zorbel.Gameplay.ApplyStatusEffectsToTarget");
+    registry.Register<ApplyStatusEffectsToTarget::RemoveStatusEffects, engine::Component>(
+        "Zorbel.Gameplay.ApplyStatusEffectsToTarget.RemoveStatusEffects");
 }
 
 }  // namespace Zorbel::Gameplay
