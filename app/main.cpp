@@ -36,6 +36,7 @@
 #include "engine/scene/world.h"
 #include "gameplay/register_gameplay_types.h"
 #include "kit/register_kit_types.h"
+#include "progression/register_progression_types.h"
 #include "publisher/register_publisher_types.h"
 
 namespace {
@@ -55,6 +56,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes(registry);
     RegisterGameplayTypes(registry);
     RegisterPublisherTypes(registry);
+    RegisterProgressionTypes(registry);
     RegisterKitTypes(registry);
     app::RegisterAppTypes(registry);
 }
