@@ -109,7 +109,8 @@ void BoosterIconCollection::BuildTable() const {
     m_tableBuilt = true;
     m_boosterTypeToIcon.clear();
     const std::size_t count = std::min(EnumLists::BoosterTypes.size(), m_boosterIcons.size());
-    for (std::size_t i = 0; i < count; ++i) m_boosterTypeToIcon.emplace(EnumLists::BoosterTypes[i], m_boosterIcons[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        m_boosterTypeToIcon.emplace(EnumLists::BoosterTypes[i], m_boosterIcons[i]);
 }
 
 }  // namespace Zorbel::Upgrades
