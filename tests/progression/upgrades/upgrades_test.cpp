@@ -9,6 +9,7 @@
 #include "core/register_core_types.h"
 #include "core/save/save_data.h"
 #include "engine/anim/animator.h"
+#include "engine/content/instantiate.h"
 #include "engine/content/scene_manager.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/register_engine_types.h"
@@ -252,14 +253,18 @@ class BoosterInLevelTest : public UpgradesTest {
         world.DontDestroyOnLoad(&carrier);
         return carrier;
     }
-    // A Voltagon form object made as a level makes one: stats, form, booster, upgrades; then alive.
+    // A Voltagon form object made as a level makes one: a copy of a stored form (stats, form,
+    // booster, upgrades), awake and started as the copy comes alive.
     engine::SceneObject& SpawnVoltagon() {
-        auto& o = MakeForm(Zorbel::Gameplay::AlienFormType::VOLTAGON,
-                           {{"SPECIAL_ABILITY_COOLDOWN", 10.0f, 0.0f, 10.0f}});
-        o.AddComponent<ApplyBooster>();
-        o.AddComponent<ApplyUpgrades>().m_allUpgrades.Reset(all.get());
-        o.SetActive(true);
-        return o;
+        auto& stored = MakeForm(Zorbel::Gameplay::AlienFormType::VOLTAGON,
+                                {{"SPECIAL_ABILITY_COOLDOWN", 10.0f, 0.0f, 10.0f}});
+        stored.AddComponent<ApplyBooster>();
+        stored.AddComponent<ApplyUpgrades>().m_allUpgrades.Reset(all.get());
+        engine::SceneObject* o = engine::Instantiate(stored);
+        EXPECT_NE(o, nullptr);
+        engine::DestroyImmediate(&stored);
+        o->SetActive(true);
+        return *o;
     }
     float Cooldown(engine::SceneObject& o) { return StatOf(o, "SPECIAL_ABILITY_COOLDOWN").Max(); }
 
