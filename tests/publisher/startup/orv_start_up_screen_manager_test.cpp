@@ -42,22 +42,22 @@ bool IsFinite(const engine::Color& c) {
 
 class StartUpScreenTest : public StartupTest {
   protected:
-    struct ScreenSpec {
+    struct ScreenSetup {
         bool fadeOut = true;
         float fadeTime = 0.5f;
         engine::Color fadeColor = engine::Color::Black();
         bool authoredActive = true;
     };
 
-    OrvStartUpScreen& MakeScreen(const std::string& name, const ScreenSpec& spec, int* enables = nullptr) {
+    OrvStartUpScreen& MakeScreen(const std::string& name, const ScreenSetup& setup, int* enables = nullptr) {
         engine::SceneObject& o = world.CreateObject(name, nullptr, false);
         o.AddComponent<engine::Image>();
         OrvStartUpScreen& screen = o.AddComponent<OrvStartUpScreen>();
-        screen.fadeOut = spec.fadeOut;
-        screen.fadeTime = spec.fadeTime;
-        screen.fadeColor = spec.fadeColor;
+        screen.fadeOut = setup.fadeOut;
+        screen.fadeTime = setup.fadeTime;
+        screen.fadeColor = setup.fadeColor;
         o.AddComponent<EnableCounter>().enables = enables;
-        if (spec.authoredActive) o.SetActive(true);
+        if (setup.authoredActive) o.SetActive(true);
         return screen;
     }
     OrvStartUpScreenManager& MakeManager(const std::vector<OrvStartUpScreen*>& screens,
