@@ -49,4 +49,15 @@ bool TryReadPluginSettings(const Json& section, T& settings, std::string& error)
     return false;
 }
 
+// Reads the section `name` of a device profile's "plugins" object into `settings`; an absent
+// section keeps them. On a failure `error` names the section and the member.
+template <class T>
+bool TryApplyPluginSection(const Json& plugins, const char* name, T& settings, std::string& error) {
+    auto it = plugins.find(name);
+    if (it == plugins.end()) return true;
+    if (TryReadPluginSettings(*it, settings, error)) return true;
+    error = std::string(name) + ": " + error;
+    return false;
+}
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "gameplay/abilities/register_ability_types.h"
 
-#include "gameplay/abilities/special_abilities.h"
+#include "gameplay/abilities/abilities.h"
 
 namespace Zorbel::Gameplay {
 

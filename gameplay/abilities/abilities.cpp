@@ -1,4 +1,4 @@
-#include "gameplay/abilities/special_abilities.h"
+#include "gameplay/abilities/abilities.h"
 
 #include <algorithm>
 
