@@ -38,6 +38,8 @@
 #include "kit/register_kit_types.h"
 #include "progression/register_progression_types.h"
 #include "publisher/register_publisher_types.h"
+#include "selfie/register_selfie_types.h"
+#include "ui/register_game_ui_types.h"
 
 namespace {
 
@@ -55,8 +57,10 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes(registry);
     RegisterCoreTypes(registry);
     RegisterGameplayTypes(registry);
+    RegisterSelfieTypes(registry);
     RegisterPublisherTypes(registry);
     RegisterProgressionTypes(registry);
+    RegisterGameUiTypes(registry);
     RegisterKitTypes(registry);
     app::RegisterAppTypes(registry);
 }
