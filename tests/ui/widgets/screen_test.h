@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for the game's menu widgets: a fresh world with every type of the game registered, the
-// game's statics reset around each test, a screen-space canvas and builders for elements placed by
-// their centre in pixels, and a UiDriver to click them the way a finger would.
+// game's statics reset around each test, a screen-space canvas made on first use, builders for elements
+// placed by their centre in pixels, and a UiDriver to click them the way a finger would.
 
 #include <gtest/gtest.h>
 
@@ -36,14 +36,22 @@ class ScreenTest : public ::testing::Test {
         RegisterGameplayTypes(registry);
         RegisterProgressionTypes(registry);
         RegisterGameUiTypes(registry);
-        canvas = &world.CreateObject("Canvas", nullptr, false);
-        canvas->AddComponent<engine::Canvas>();
-        canvas->SetActive(true);
     }
     ~ScreenTest() override { Globals::ResetForTests(); }
 
     static Zorbel::Save::SaveData& Save() { return Globals::SaveData(); }
     engine::Content& Files() { return engine::Content::Get(world); }
+
+    // The screen-space canvas of the active scene, made on first use.
+    engine::SceneObject& Canvas() {
+        if (!canvas.Get()) {
+            engine::SceneObject& object = world.CreateObject("Canvas", nullptr, false);
+            object.AddComponent<engine::Canvas>();
+            object.SetActive(true);
+            canvas.Reset(&object);
+        }
+        return *canvas.Get();
+    }
 
     // An element under `parent` (the canvas when null), its centre `centre` pixels from the
     // parent's bottom left. Made inactive when `active` is false, so components added to it wake
@@ -52,7 +60,7 @@ class ScreenTest : public ::testing::Test {
                                      engine::SceneObject* parent = nullptr, bool active = true,
                                      engine::Vector2 size = {200, 100}) {
         engine::SceneObject& object =
-            world.CreateObject(name, &(parent ? parent : canvas)->GetTransform(), active);
+            world.CreateObject(name, &(parent ? *parent : Canvas()).GetTransform(), active);
         auto& rect = object.AddComponent<engine::RectTransform>();
         rect.SetAnchors({0, 0}, {0, 0});
         rect.SetSizeDelta(size);
@@ -78,7 +86,7 @@ class ScreenTest : public ::testing::Test {
 
     engine::testing::TestWorld world;
     engine::testing::UiDriver ui{world};
-    engine::SceneObject* canvas = nullptr;
+    engine::Ref<engine::SceneObject> canvas;
 };
 
 }  // namespace ui_screen_test
