@@ -134,7 +134,12 @@ TEST_F(UpgradeShopTest, CancelRemovesTheCopyAndBuysNothing) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(CopiesShown(), 1u);
     EXPECT_EQ(&copy->GetTransform().Parent()->GetSceneObject(), upgradeParent);
+    EXPECT_EQ(copy->GetTransform().Position(), upgradeParent->GetTransform().Position());
     world.Step();  // the copy's widgets start
+    engine::Transform* copyCost = copy->GetTransform().Find("Cost");
+    ASSERT_NE(copyCost, nullptr);
+    EXPECT_EQ(copyCost->GetSceneObject().GetComponent<engine::Text>()->text, "50")
+        << "the copy shows the chosen upgrade";
 
     auto* copyButton = copy->GetComponent<engine::Button>();
     ASSERT_NE(copyButton, nullptr);
