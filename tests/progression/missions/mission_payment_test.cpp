@@ -9,6 +9,7 @@
 
 #include "core/levels/level_data.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/triggers/logic_triggers.h"
 #include "progression/missions/daily_mission.h"
@@ -121,6 +122,32 @@ TEST_F(MissionPaymentTest, LevelGoalIsBuiltOnceFromItsSlotsAsset) {
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->BaseTriggerAssetGuid(), "cond-false");
     EXPECT_NE(third, goal) << "each source builds its own";
+}
+
+TEST_F(MissionPaymentTest, LevelGoalJsonCarriesItsConditionAndGuids) {
+    auto* goal = dynamic_cast<Mission*>(Slot(MissionGoals::MISSION_ONE).Mission());
+    ASSERT_NE(goal, nullptr);
+    goal->GetRewardFor(*payer);
+    ASSERT_TRUE(goal->IsRewardClaimed());
+    const std::string json = goal->ToJson();
+    const std::size_t condition = json.find("\"m_conditionString\":\"<BaseTrigger ");
+    const std::size_t claimed = json.find("\"m_rewardClaimed\":true");
+    const std::size_t reward = json.find("\"m_rewardAssetGuid\":\"tokens\"");
+    const std::size_t trigger = json.find("\"m_baseTriggerAssetGuid\":\"cond-true\"");
+    ASSERT_NE(trigger, std::string::npos) << json;
+    EXPECT_TRUE(condition == 1 && condition < claimed && claimed < reward && reward < trigger) << json;
+    EXPECT_NE(json.find("i:type=\\\"TrueTrigger\\\""), std::string::npos) << json;
+
+    std::shared_ptr<Mission> back = Mission::MakeFromJson(json);
+    EXPECT_TRUE(back->IsRewardClaimed());
+    EXPECT_EQ(back->RewardAssetGuid(), "tokens");
+    EXPECT_NE(dynamic_cast<Zorbel::Triggers::TrueTrigger*>(back->Condition()), nullptr);
+
+    std::shared_ptr<Mission> broken = Mission::MakeFromJson(
+        R"({"m_conditionString":"<BaseTrigger","m_rewardClaimed":true,"m_rewardAssetGuid":"tokens"})");
+    EXPECT_EQ(broken->Condition(), nullptr);
+    EXPECT_TRUE(broken->IsRewardClaimed()) << "the rest of the goal still reads";
+    EXPECT_EQ(world.Logs().CountContaining(engine::LogLevel::Warning, "m_conditionString"), 1u);
 }
 
 TEST_F(MissionPaymentTest, SlotWithoutAMissionAssetGivesNoMission) {
