@@ -47,8 +47,8 @@ XmlMissionLive* LiveOf(const XmlMission& mission);
 // entry (each present only when the entry has it), the condition made from the goal.
 std::shared_ptr<XmlMission> MakeFromXml(const XML::Mission& data);
 
-// A daily or weekly record read as an `IMission`; it shares the record, so progress and the
-// claimed flag land in the record itself.
+// A daily or weekly record read as an `IMission`; it shares the record (never null), so progress
+// and the claimed flag land in the record itself.
 class XmlMissionView : public IMission {
   public:
     explicit XmlMissionView(std::shared_ptr<XmlMission> record) : m_record(std::move(record)) {}

@@ -10,6 +10,7 @@
 #include "core/levels/level_data.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
+#include "engine/scene/messages.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/triggers/logic_triggers.h"
 #include "progression/missions/daily_mission.h"
@@ -194,7 +195,7 @@ TEST_F(MissionPaymentTest, ClaimRewardsPaysEachMetLevelGoalOnce) {
     Save().SetWeeklyMission(MetMission(Reward(2000)));
     Save().SetNumPrismexTokens(100);
 
-    payer->ClaimRewards();
+    ASSERT_TRUE(engine::CallMethod(*payer, "ClaimRewards"));
     EXPECT_EQ(Save().NumPrismexTokens(), 110);
     EXPECT_TRUE(met.Mission()->IsRewardClaimed());
     EXPECT_TRUE(orphan.Mission()->IsRewardClaimed()) << "claimed although its reward was not found";
@@ -288,7 +289,8 @@ TEST_F(MissionPaymentTest, CleanupMovesTheMissionObjectsIntoTheActiveScene) {
     engine::SceneManager& scenes = engine::SceneManager::Get(world);
     ASSERT_TRUE(scenes.MoveObjectToScene(kept.GetSceneObject(), scenes.PersistentScene()));
     ASSERT_TRUE(scenes.MoveObjectToScene(other.GetSceneObject(), scenes.PersistentScene()));
-    payer->CleanupMissions();
+    // Designer events reach it by name.
+    ASSERT_TRUE(engine::CallMethod(*payer, "CleanupMissions"));
     EXPECT_EQ(kept.GetSceneObject().SceneId(), scenes.GetActiveScene().Handle());
     EXPECT_EQ(other.GetSceneObject().SceneId(), scenes.PersistentScene().Handle());
 }
