@@ -1,5 +1,7 @@
 #include "selfie/register_selfie_types.h"
 
+#include "selfie/heads/register_heads_types.h"
+
 void RegisterSelfieTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    RegisterHeadsTypes(registry);
 }
