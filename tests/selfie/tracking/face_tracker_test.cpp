@@ -16,6 +16,7 @@ namespace {
 using engine::Vector3;
 using selfie_testing::TrackingTest;
 using Zorbel::SelfieMode::CharacterManager;
+using Zorbel::SelfieMode::FaceTracker;
 using Zorbel::SelfieMode::TrackStatus;
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& label) {
@@ -213,6 +214,33 @@ TEST_F(FaceTrackerTest, AFaceScaleThatIsNotAPositiveNumberSkipsThatFramesBlendSh
         ExpectNear(anchor->GetTransform().LocalPosition(), Vector3(-0.25f, 0.5f, 40.0f), 1e-5f,
                    "the pose is still applied");
     }
+}
+
+TEST(FaceTrackerAverageTest, RingAveragesIgnoreZeroedRotationsAndWeighEachSlotByItsPlace) {
+    using engine::Euler;
+    using engine::Quaternion;
+    const Quaternion zero(0.0f, 0.0f, 0.0f, 0.0f);
+    const Quaternion turned = Euler(10.0f, 40.0f, 0.0f);
+    struct Case {
+        std::vector<Quaternion> ring;
+        Quaternion average;
+    };
+    const Case cases[] = {
+        {{turned}, turned},
+        {{turned, zero, zero, zero}, turned},
+        {{zero, turned}, turned},
+        {{engine::Identity(), Euler(0.0f, 90.0f, 0.0f)}, Euler(0.0f, 45.0f, 0.0f)},
+        // Slot i pulls by 1 / (i + 1): 45 degrees, then a third of the way on to 90.
+        {{engine::Identity(), Euler(0.0f, 90.0f, 0.0f), Euler(0.0f, 90.0f, 0.0f)}, Euler(0.0f, 60.0f, 0.0f)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(engine::Approximately(FaceTracker::QuaternionAverage(cases[i].ring), cases[i].average))
+            << i;
+
+    const std::vector<Vector3> positions{
+        {4.0f, 0.0f, 8.0f}, {0.0f, 2.0f, 0.0f}, Vector3(0.0f), Vector3(0.0f)};
+    ExpectNear(FaceTracker::Vector3Average(positions), Vector3(1.0f, 0.5f, 2.0f), 0.0f,
+               "mean over every slot");
 }
 
 enum class Gate { LockedHead, NoBindings, NoPreview };

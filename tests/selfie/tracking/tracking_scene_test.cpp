@@ -118,6 +118,26 @@ TEST_P(TrackingSceneTest, TheDriverTheBinderAndTheIconFollowEveryHeadChange) {
 
 INSTANTIATE_TEST_SUITE_P(RosterFirstOrLast, TrackingSceneTest, ::testing::Bool());
 
+class BinderTest : public SelfieTest {};
+
+TEST_F(BinderTest, ABinderWithoutADriverOrWithTooManySlotsWarnsAndFollowsHeadsSafely) {
+    Globals::SaveData().SetIsHeadUnlocked(SelfieModeHeads::CRYSTAK, true);
+    engine::SceneObject& roster = world.CreateObject("Characters", nullptr, false);
+    auto& manager = roster.AddComponent<CharacterManager>();
+    manager.m_alienHeadObjects[1].Reset(&world.CreateObject("Crystak"));
+    manager.m_alienHeadObjects[2].Reset(&world.CreateObject("Quadfist"));
+    engine::SceneObject& host = world.CreateObject("Binder", nullptr, false);
+    auto& binder = host.AddComponent<FaceTrackerBinder>();
+    binder.m_characterBindData.resize(21);
+    roster.SetActive(true);
+    host.SetActive(true);
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning, "no FaceTracker on the object"));
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning, "m_characterBindData has 21 slots"));
+    world.Step();
+    manager.NextCharacter();
+    EXPECT_EQ(manager.CurrentSelfieModeHead(), SelfieModeHeads::QUADFIST);
+}
+
 class OffsetControllerTest : public SelfieTest {};
 
 TEST_F(OffsetControllerTest, TheDeviceLayoutPreferenceChoosesTheOffsetAndScaleByExactName) {
