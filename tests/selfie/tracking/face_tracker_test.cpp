@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/application.h"
 #include "engine/math/matrix.h"
 #include "engine/render/textures/texture.h"
 #include "tests/selfie/tracking/tracking_fixture.h"
@@ -99,6 +100,7 @@ TEST_F(FaceTrackerTest, WithAWindowOfOneTheAnchorFollowsTheCorrectedPose) {
     Face().pitch = -10.0f;
     BuildDriver(1);
     ASSERT_TRUE(StartPreview());
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(tracker->TrackerStatus(), TrackStatus::OK);
     EXPECT_EQ(quadRenderer->material()->mainTexture(),
               engine::CameraDevices::Get(world).Preview(engine::CameraFacing::Front));
