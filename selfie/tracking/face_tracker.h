@@ -13,9 +13,9 @@
 // - the anchor's pose is `m_adjustMatrix` x pose, the correction on the left; the correction turns
 //   by -g about z and mirrors x and y, where g is the preview's turn (-90 on some devices, else 90);
 // - the preview is turned by g, so the tracker's horizontal field of view is written into the
-//   head camera's vertical one. The perspective head camera and the orthographic preview frame the
-//   same extent only when the screen's aspect matches the image's; scene data is tuned against
-//   these formulas, so they stay as they are.
+//   head camera's vertical one. The head camera and the orthographic preview frame the same
+//   extent only when the screen's width-to-height ratio matches the image's; scene data is tuned
+//   against these formulas, so they stay as they are.
 //
 // The smoothing rings start zeroed and are never cleared: the first tracked frames average in
 // zeros (a quarter of the pose on the first frame with a window of 4) and old poses stay until they
