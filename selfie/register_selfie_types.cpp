@@ -1,5 +1,9 @@
 #include "selfie/register_selfie_types.h"
 
+#include "selfie/heads/register_heads_types.h"
+#include "selfie/tracking/register_tracking_types.h"
+
 void RegisterSelfieTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    RegisterHeadsTypes(registry);
+    RegisterTrackingTypes(registry);
 }
