@@ -1,5 +1,7 @@
 #include "ui/register_game_ui_types.h"
 
+#include "ui/alien_select/register_alien_select_types.h"
+
 void RegisterGameUiTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    RegisterAlienSelectTypes(registry);
 }
