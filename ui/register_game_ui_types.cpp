@@ -1,7 +1,9 @@
 #include "ui/register_game_ui_types.h"
 
 #include "ui/alien_select/register_alien_select_types.h"
+#include "ui/powerup_selection/register_powerup_selection_types.h"
 
 void RegisterGameUiTypes(engine::TypeRegistry& registry) {
     RegisterAlienSelectTypes(registry);
+    RegisterPowerupSelectionTypes(registry);
 }
