@@ -1,9 +1,11 @@
 #include "ui/register_game_ui_types.h"
 
 #include "ui/alien_select/register_alien_select_types.h"
+#include "ui/location_select/register_location_select_types.h"
 #include "ui/powerup_selection/register_powerup_selection_types.h"
 
 void RegisterGameUiTypes(engine::TypeRegistry& registry) {
     RegisterAlienSelectTypes(registry);
     RegisterPowerupSelectionTypes(registry);
+    RegisterLocationSelectTypes(registry);
 }
