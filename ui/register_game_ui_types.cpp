@@ -1,6 +1,7 @@
 #include "ui/register_game_ui_types.h"
 
 #include "ui/alien_select/register_alien_select_types.h"
+#include "ui/level_overview/register_level_overview_types.h"
 #include "ui/location_select/register_location_select_types.h"
 #include "ui/powerup_selection/register_powerup_selection_types.h"
 
@@ -8,4 +9,5 @@ void RegisterGameUiTypes(engine::TypeRegistry& registry) {
     RegisterAlienSelectTypes(registry);
     RegisterPowerupSelectionTypes(registry);
     RegisterLocationSelectTypes(registry);
+    RegisterLevelOverviewTypes(registry);
 }
