@@ -89,11 +89,8 @@ class SelectCharacterOnClick : public engine::Component {
 
     engine::Ref<CharacterSlotManager> m_slotManager;
 
-    void OnClick();
-
     static void Reflect(engine::TypeBuilder<SelectCharacterOnClick>& t) {
-        t.Field("m_slotManager", &SelectCharacterOnClick::m_slotManager)
-            .Method("OnClick", &SelectCharacterOnClick::OnClick);
+        t.Field("m_slotManager", &SelectCharacterOnClick::m_slotManager);
     }
 
   protected:
@@ -102,6 +99,8 @@ class SelectCharacterOnClick : public engine::Component {
     void OnDestroy() override;
 
   private:
+    void OnClick();
+
     engine::Ref<InstantiateOrGetCharacterData> m_characterData;
     engine::Ref<AlienFormInfo> m_alienFormInfo;
     engine::Ref<engine::Button> m_button;

@@ -7,10 +7,10 @@
 
 namespace Zorbel::UI::LocationSelect {
 
-void LocationSelectComponents::SetPiecesActive(bool active) const {
-    for (const engine::Ref<engine::SceneObject>* piece :
+void LocationSelectComponents::SetPropsActive(bool active) const {
+    for (const engine::Ref<engine::SceneObject>* prop :
          {&m_levelButtons, &m_trekhaul, &m_selectionCircle, &m_locationButtonDiscs})
-        if (engine::SceneObject* object = piece->Get()) object->SetActive(active);
+        if (engine::SceneObject* object = prop->Get()) object->SetActive(active);
 }
 
 void DioramaManager::Awake() {
@@ -28,17 +28,17 @@ const LocationSelectComponents* DioramaManager::Find(Chapter chapter) const {
 
 void DioramaManager::ShowChapter(Chapter target) {
     for (Chapter chapter : Globals::Chapters()) {
-        const LocationSelectComponents* pieces = Find(chapter);
-        if (!pieces) continue;
+        const LocationSelectComponents* props = Find(chapter);
+        if (!props) continue;
         if (chapter == target)
-            pieces->Show();
+            props->Show();
         else
-            pieces->Hide();
+            props->Hide();
     }
 }
 
 void DioramaManager::HideChapter(Chapter target) {
-    if (const LocationSelectComponents* pieces = Find(target)) pieces->Hide();
+    if (const LocationSelectComponents* props = Find(target)) props->Hide();
 }
 
 void DioramaManager::HideAllChapters() {

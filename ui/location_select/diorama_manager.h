@@ -1,7 +1,7 @@
 #pragma once
-// The chapter diorama's pieces: one `LocationSelectComponents` record per chapter (its level
+// The chapter diorama's props: one `LocationSelectComponents` record per chapter (its level
 // buttons, its camper, its selection ring and its button discs), and `DioramaManager`, which shows
-// the pieces of one chapter and hides the others'.
+// the props of one chapter and hides the others'.
 
 #include <cstddef>
 #include <map>
@@ -22,9 +22,9 @@ struct LocationSelectComponents {
     engine::Ref<engine::SceneObject> m_selectionCircle;
     engine::Ref<engine::SceneObject> m_locationButtonDiscs;
 
-    // Activate, respectively deactivate, each piece that is set, in field order.
-    void Show() const { SetPiecesActive(true); }
-    void Hide() const { SetPiecesActive(false); }
+    // Show activates and Hide deactivates each prop that is set, in field order.
+    void Show() const { SetPropsActive(true); }
+    void Hide() const { SetPropsActive(false); }
 
     static void Reflect(engine::TypeBuilder<LocationSelectComponents>& t) {
         t.Field("m_levelButtons", &LocationSelectComponents::m_levelButtons)
@@ -34,16 +34,16 @@ struct LocationSelectComponents {
     }
 
   private:
-    void SetPiecesActive(bool active) const;
+    void SetPropsActive(bool active) const;
 };
 
 class DioramaManager : public engine::Component {
   public:
-    // Index i belongs to the i-th chapter; chapters beyond the list have no pieces, records beyond
+    // Index i belongs to the i-th chapter; chapters beyond the list have no props, records beyond
     // the chapters are ignored.
     std::vector<LocationSelectComponents> m_locationSelectComponents;
 
-    // Shows the target's pieces and hides those of every other chapter.
+    // Shows the target's props and hides those of every other chapter.
     void ShowChapter(Chapter target);
     void HideChapter(Chapter target);
     void ShowChapterOne() { ShowChapter(Chapter::ONE); }

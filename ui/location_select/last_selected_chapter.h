@@ -2,7 +2,7 @@
 // Remembering the chosen chapter across scenes: `LastSelectedChapter` on a persistent object made
 // on first use, set by `SetLastSelectedChapterOnClick` on the level buttons, and read by
 // `ShowAndOrientToLastSelectedChapter` when the diorama opens again, which turns the table straight
-// to that chapter and shows only its pieces. Before any choice the diorama stays as authored.
+// to that chapter and shows only its props. Before any choice the diorama stays as authored.
 
 #include "core/enums.h"
 #include "engine/math/vector.h"
@@ -67,7 +67,7 @@ class SetLastSelectedChapterOnClick : public engine::Component {
 };
 
 // When it starts after a chapter was chosen: turns `m_objectToRotate` at once by chapter value ×
-// `m_eulerAngle` (multiplied on the right) and shows only that chapter's pieces.
+// `m_eulerAngle` (multiplied on the right) and shows only that chapter's props.
 class ShowAndOrientToLastSelectedChapter : public engine::Component {
   public:
     engine::Ref<DioramaManager> m_dioramaManager;

@@ -59,8 +59,6 @@ class RotateOnClick : public engine::Component {
     engine::Vector3 m_eulerAngles{0.0f, 0.0f, 0.0f};
     float m_duration = 0.0f;
 
-    void OnClick();
-
     static void Reflect(engine::TypeBuilder<RotateOnClick>& t) {
         t.Field("m_objectToRotate", &RotateOnClick::m_objectToRotate)
             .Field("m_eulerAngles", &RotateOnClick::m_eulerAngles)
@@ -73,13 +71,15 @@ class RotateOnClick : public engine::Component {
     void OnDestroy() override;
 
   private:
+    void OnClick();
+
     engine::Ref<engine::Button> m_button;
     engine::Ref<RotateToTarget> m_rotateToTarget;
 };
 
 // A swipe of the first touch, from its Began to its Ended, at least `m_swipeThreshold` pixels long,
 // turns the table by `m_angleToRotate` about the vertical axis (plus for a swipe to the left, minus
-// otherwise), locks both arrows, hides every chapter's pieces and disables this component until a
+// otherwise), locks both arrows, hides every chapter's props and disables this component until a
 // completion handler enables it again. An Ended counts only after a Began seen since the component
 // was last enabled.
 class SwipeToRotate : public engine::Component {

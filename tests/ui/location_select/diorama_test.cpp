@@ -54,7 +54,7 @@ void RegisterAll() {
     RegisterGameUiTypes(registry);
 }
 
-// The diorama: a table that turns, four pieces per chapter, two arrow buttons on an overlay canvas
+// The diorama: a table that turns, four props per chapter, two arrow buttons on an overlay canvas
 // that re-arm on completion, and the swipe with its re-arming.
 class DioramaTest : public ::testing::Test {
   protected:
@@ -75,10 +75,10 @@ class DioramaTest : public ::testing::Test {
             LocationSelectComponents record;
             for (auto* field : {&record.m_levelButtons, &record.m_trekhaul, &record.m_selectionCircle,
                                 &record.m_locationButtonDiscs}) {
-                engine::SceneObject& piece =
-                    world.CreateObject("Piece" + std::to_string(c), &table->GetTransform());
-                field->Reset(&piece);
-                pieces[static_cast<std::size_t>(c)].push_back(&piece);
+                engine::SceneObject& prop =
+                    world.CreateObject("Prop" + std::to_string(c), &table->GetTransform());
+                field->Reset(&prop);
+                props[static_cast<std::size_t>(c)].push_back(&prop);
             }
             diorama->m_locationSelectComponents.push_back(record);
         }
@@ -142,10 +142,10 @@ class DioramaTest : public ::testing::Test {
         for (int i = 0; i < 20 && turner->IsRotating(); ++i) world.Step(kDt);
     }
     engine::Quaternion TableRotation() const { return table->GetTransform().Rotation(); }
-    int ActivePieces(int chapter) const {
+    int ActiveProps(int chapter) const {
         int n = 0;
-        for (engine::SceneObject* piece : pieces[static_cast<std::size_t>(chapter)])
-            n += piece->ActiveSelf() ? 1 : 0;
+        for (engine::SceneObject* prop : props[static_cast<std::size_t>(chapter)])
+            n += prop->ActiveSelf() ? 1 : 0;
         return n;
     }
 
@@ -159,14 +159,14 @@ class DioramaTest : public ::testing::Test {
     engine::Button* left = nullptr;
     engine::Button* right = nullptr;
     SwipeToRotate* swipe = nullptr;
-    std::array<std::vector<engine::SceneObject*>, 5> pieces;
+    std::array<std::vector<engine::SceneObject*>, 5> props;
     int completions = 0;
     engine::Quaternion atCompletion = engine::Identity();
 };
 
-TEST_F(DioramaTest, SwipeOfExactlyTheThresholdHidesThePiecesLocksTheArrowsAndTurnsOnce) {
+TEST_F(DioramaTest, SwipeOfExactlyTheThresholdHidesThePropsLocksTheArrowsAndTurnsOnce) {
     Swipe({300, 500}, {100, 500});
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(ActivePieces(c), 0) << "chapter " << c;
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(ActiveProps(c), 0) << "chapter " << c;
     EXPECT_FALSE(left->interactable);
     EXPECT_FALSE(right->interactable);
     EXPECT_FALSE(swipe->Enabled());
@@ -248,7 +248,7 @@ TEST_F(DioramaTest, SwipeDirectionAndLength) {
         if (c.turnedBy == 0.0f) {
             EXPECT_EQ(completions, completed);
             EXPECT_TRUE(swipe->Enabled());
-            EXPECT_EQ(ActivePieces(0), 4);
+            EXPECT_EQ(ActiveProps(0), 4);
         } else {
             EXPECT_EQ(completions, completed + 1);
         }
@@ -289,12 +289,12 @@ TEST_F(DioramaTest, TouchThatBeganBeforeTheSwipeWasArmedDoesNotTurn) {
 
 TEST_F(DioramaTest, ShowingAChapterHidesTheOthersAndSkipsWhatIsMissing) {
     diorama->ShowChapterThree();
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(ActivePieces(c), c == 2 ? 4 : 0) << "chapter " << c;
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(ActiveProps(c), c == 2 ? 4 : 0) << "chapter " << c;
     diorama->HideChapter(Chapter::THREE);
-    EXPECT_EQ(ActivePieces(2), 0);
+    EXPECT_EQ(ActiveProps(2), 0);
     diorama->ShowChapterOne();
-    EXPECT_EQ(ActivePieces(0), 4);
-    EXPECT_EQ(ActivePieces(2), 0);
+    EXPECT_EQ(ActiveProps(0), 4);
+    EXPECT_EQ(ActiveProps(2), 0);
 }
 
 TEST_F(DioramaTest, RecordsBeyondTheChaptersAreIgnoredAndMissingOnesLeaveChaptersWithout) {
@@ -311,7 +311,7 @@ TEST_F(DioramaTest, RecordsBeyondTheChaptersAreIgnoredAndMissingOnesLeaveChapter
         return manager;
     };
     DioramaManager& shortList = build(3, true);
-    shortList.ShowChapterFive();  // no pieces of its own: only the others go
+    shortList.ShowChapterFive();  // no props of its own: only the others go
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_FALSE(shortList.m_locationSelectComponents[i].m_trekhaul->ActiveSelf()) << i;
     shortList.ShowChapterTwo();
