@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 
@@ -11,9 +12,14 @@ namespace Zorbel::UI::LocationSelect {
 namespace {
 const engine::Vector3 kUp{0.0f, 1.0f, 0.0f};
 
-RotateToTarget* TurnerOf(const engine::TransformRef& object) {
+// The turner on the object to rotate; a missing one is logged once, when the input is created.
+RotateToTarget* TurnerOf(const engine::Component& input, const engine::TransformRef& object) {
     engine::SceneObject* target = object.Object();
-    return target ? target->GetComponent<RotateToTarget>() : nullptr;
+    RotateToTarget* turner = target ? target->GetComponent<RotateToTarget>() : nullptr;
+    if (!turner)
+        engine::LogWarning("'{}' has no RotateToTarget on its object to rotate; it will not turn anything",
+                           input.GetSceneObject().Name());
+    return turner;
 }
 }  // namespace
 
@@ -57,7 +63,7 @@ void RotateToTarget::Update() {
 
 void RotateOnClick::Awake() {
     m_button.Reset(GetComponent<engine::Button>());
-    m_rotateToTarget.Reset(TurnerOf(m_objectToRotate));
+    m_rotateToTarget.Reset(TurnerOf(*this, m_objectToRotate));
 }
 
 void RotateOnClick::Start() {
@@ -81,7 +87,7 @@ void RotateOnClick::OnClick() {
 // ---- SwipeToRotate ----------------------------------------------------------------------------
 
 void SwipeToRotate::Awake() {
-    m_rotateToTarget.Reset(TurnerOf(m_objectToRotate));
+    m_rotateToTarget.Reset(TurnerOf(*this, m_objectToRotate));
 }
 
 void SwipeToRotate::OnEnable() {

@@ -215,6 +215,16 @@ TEST_F(DioramaTest, SecondArrowClickMidTurnAddsAWholeStep) {
     EXPECT_TRUE(SameRotation(TableRotation(), engine::AngleAxis(2.0f * kStep, kUp)));
 }
 
+TEST_F(DioramaTest, SwipeDuringAnArrowTurnAlsoAddsAWholeStep) {
+    ASSERT_TRUE(ui.Click(*left)) << ui.LastFailure();
+    world.StepFrames(2, kDt);
+    Swipe({300, 500}, {100, 500});
+    ASSERT_TRUE(turner->IsRotating());
+    FinishTurn();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(SameRotation(TableRotation(), engine::AngleAxis(2.0f * kStep, kUp)));
+}
+
 TEST_F(DioramaTest, TurnOfNoLengthLandsInItsFirstFrame) {
     const engine::Quaternion target = engine::AngleAxis(30.0f, kUp);
     turner->Rotate(engine::Identity(), target, 0.0f);
