@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/register_core_types.h"
+#include "engine/math/quaternion.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/register_engine_types.h"
 #include "engine/testing/test_world.h"
@@ -152,6 +153,9 @@ TEST_F(PowerupScreenTest, SelectingShowsACopyAndClickingTheCopyReturnsTheBooster
     engine::SceneObject* copy = manager->SelectedBooster();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetTransform().Parent(), &chosenParent->GetTransform());
+    EXPECT_LT(engine::Distance(copy->GetTransform().Position(), chosenParent->GetTransform().Position()),
+              1e-3f);
+    EXPECT_TRUE(engine::Approximately(copy->GetTransform().Rotation(), engine::Identity()));
     auto* copyParts = copy->GetComponent<BoosterComponents>();
     EXPECT_TRUE(copyParts->Selected()->ActiveSelf());
     EXPECT_FALSE(copyParts->BoosterText()->ActiveSelf());
