@@ -11,6 +11,7 @@
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
 #include "gameplay/level/register_level_types.h"
+#include "gameplay/pickups/register_pickups_types.h"
 #include "gameplay/projectiles/register_projectiles_types.h"
 #include "gameplay/status/register_status_types.h"
 #include "gameplay/targeting/register_targeting_types.h"
@@ -38,4 +39,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterWavesTypes(registry);
     RegisterLevelTypes(registry);
     RegisterAbilityTypes(registry);
+    RegisterPickupsTypes(registry);
 }
