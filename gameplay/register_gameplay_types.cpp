@@ -15,6 +15,7 @@
 #include "gameplay/projectiles/register_projectiles_types.h"
 #include "gameplay/status/register_status_types.h"
 #include "gameplay/targeting/register_targeting_types.h"
+#include "gameplay/treetasks/register_tree_tasks.h"
 #include "gameplay/triggers/register_trigger_types.h"
 #include "gameplay/waves/register_waves_types.h"
 
@@ -40,4 +41,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterAbilityTypes(registry);
     RegisterPickupsTypes(registry);
+    RegisterTreeTaskTypes(registry);
 }
