@@ -4,6 +4,7 @@
 #include "gameplay/abilities/register_ability_types.h"
 #include "gameplay/animation/register_animation_types.h"
 #include "gameplay/attacks/register_attacks_types.h"
+#include "gameplay/camera/register_camera_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
@@ -42,4 +43,5 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterAbilityTypes(registry);
     RegisterPickupsTypes(registry);
     RegisterTreeTaskTypes(registry);
+    RegisterCameraTypes(registry);
 }
