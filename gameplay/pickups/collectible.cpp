@@ -44,8 +44,6 @@ void Collectible::OnSpawned() {
     SetLayerByName(INACTIVE_COLLECTIBLES);
 }
 
-void Collectible::OnDespawned() {}
-
 bool Collectible::Collect(engine::Transform* target) {
     Gameplay::Homing* homing = m_homing.Get();
     if (!homing || homing->Enabled()) return false;

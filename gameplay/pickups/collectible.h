@@ -49,15 +49,14 @@ class Collectible : public engine::Component, public engine::ContactListener {
     bool IsCollected() const { return m_isCollected; }
     bool IsFlying() const;
 
-    // Pool messages.
+    // Pool message.
     void OnSpawned();
-    void OnDespawned();
 
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     static void Reflect(engine::TypeBuilder<Collectible>& t) {
-        t.Method("OnSpawned", &Collectible::OnSpawned).Method("OnDespawned", &Collectible::OnDespawned);
+        t.Method("OnSpawned", &Collectible::OnSpawned);
     }
 
   protected:

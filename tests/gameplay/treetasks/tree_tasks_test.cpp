@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "engine/pool/object_pool.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/register_engine_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
@@ -403,6 +406,51 @@ TEST_F(SightTest, InLineOfSightIsBlockedByAnotherEnemyInBetween) {
     tree.SetEnabled(true);
     world.Step();
     EXPECT_EQ(tree.ExecutionStatus(), TaskStatus::Success);
+}
+
+TEST_F(SightTest, InPlayerViewTestsTheRendererAgainstTheMainCamerasFrustum) {
+    player->AddComponent<engine::Camera>();
+    struct Case {
+        const char* what;
+        engine::Vector3 position;
+        TaskStatus expected;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, TaskStatus::Success},
+        {"behind", {0, 0, -10}, TaskStatus::Failure},
+        {"far off to the side", {40, 0, 10}, TaskStatus::Failure},
+        {"past the far plane", {0, 0, 2000}, TaskStatus::Failure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneObject& enemy = world.CreateObject("enemy");
+        enemy.GetTransform().SetPosition(c.position);
+        enemy.AddComponent<engine::MeshRenderer>();
+        BehaviorTree& tree = RunTree(enemy, RootTask("Zorbel.TreeTasks.Conditionals.InPlayerView"));
+        world.Step();
+        EXPECT_EQ(tree.ExecutionStatus(), c.expected);
+    }
+}
+
+TEST_F(SightTest, FireMissileCopiesTheMissileAtTheEnemyWithoutRotation) {
+    engine::SceneObject& missile = world.CreateObject("Missile", nullptr, false);
+    missile.GetTransform().SetRotation(engine::Euler(0, 45, 0));
+    engine::SceneObject& enemy = world.CreateObject("gunner");
+    enemy.GetTransform().SetPosition({2, 3, 15});
+    enemy.GetTransform().SetRotation(engine::Euler(0, 180, 0));
+    BehaviorTree& tree =
+        RunTree(enemy, R"({"variables": {"missile": {"type": "object", "value": null}},
+        "root": {"task": "Zorbel.TreeTasks.Actions.FireMissile", "params": {"missileToSpawn": {"var": "missile"}}}})",
+                [&](BehaviorTree& t) { t.SetVariableValue<engine::Object*>("missile", &missile); });
+    const std::size_t before = world.ObjectCount();
+    world.Step();
+    EXPECT_EQ(tree.ExecutionStatus(), TaskStatus::Success);
+    ASSERT_EQ(world.ObjectCount(), before + 1);
+    engine::SceneObject* copy = world.Objects().back();
+    EXPECT_EQ(copy->Name().rfind("Missile", 0), 0u);
+    EXPECT_EQ(copy->GetTransform().Position(), engine::Vector3(2, 3, 15));
+    EXPECT_NEAR(std::fabs(copy->GetTransform().Rotation().w), 1.0f, 1e-6f);
+    EXPECT_EQ(engine::ObjectPool::Get(world).IsSpawned(*copy), false);  // a plain copy, not pooled
 }
 
 // ---- scene loading and contacts -----------------------------------------------------------------
