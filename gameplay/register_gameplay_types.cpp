@@ -4,6 +4,7 @@
 #include "gameplay/abilities/register_ability_types.h"
 #include "gameplay/animation/register_animation_types.h"
 #include "gameplay/attacks/register_attacks_types.h"
+#include "gameplay/camera/register_camera_types.h"
 #include "gameplay/combat/alien_form_info.h"
 #include "gameplay/combat/character_stats.h"
 #include "gameplay/combat/health.h"
@@ -11,9 +12,11 @@
 #include "gameplay/device/register_device_types.h"
 #include "gameplay/enemies/register_enemies_types.h"
 #include "gameplay/level/register_level_types.h"
+#include "gameplay/pickups/register_pickups_types.h"
 #include "gameplay/projectiles/register_projectiles_types.h"
 #include "gameplay/status/register_status_types.h"
 #include "gameplay/targeting/register_targeting_types.h"
+#include "gameplay/treetasks/register_tree_tasks.h"
 #include "gameplay/triggers/register_trigger_types.h"
 #include "gameplay/waves/register_waves_types.h"
 
@@ -38,4 +41,7 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
     RegisterWavesTypes(registry);
     RegisterLevelTypes(registry);
     RegisterAbilityTypes(registry);
+    RegisterPickupsTypes(registry);
+    RegisterTreeTaskTypes(registry);
+    RegisterCameraTypes(registry);
 }

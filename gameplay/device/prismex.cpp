@@ -12,6 +12,7 @@
 #include "gameplay/combat/health.h"
 #include "gameplay/device/character_slots.h"
 #include "gameplay/device/jarn.h"
+#include "gameplay/pickups/payouts.h"
 
 namespace Zorbel::Gameplay {
 
@@ -75,6 +76,12 @@ void Prismex::SetPrismexCharge(float value) {
     const float old = m_prismexCharge;
     m_prismexCharge = engine::Clamp01(value);
     OnPrismexChargeChanged.Invoke(m_prismexCharge, old);
+}
+
+void Prismex::CollectPrismexEnergy(const Pickups::PrismexEnergy* energy) {
+    if (!energy) return;
+    SetPrismexCharge(m_prismexCharge + energy->Value());
+    if (m_bonusPrismexCharge) SetPrismexCharge(m_prismexCharge + m_bonusPrismexCharge->Value());
 }
 
 engine::SceneObject* Prismex::AlienObject(AlienFormType type) const {

@@ -26,6 +26,10 @@
 #include "gameplay/combat/stat.h"
 #include "gameplay/device/character_data.h"
 
+namespace Zorbel::Pickups {
+class PrismexEnergy;
+}
+
 namespace Zorbel::Gameplay {
 
 class Prismex : public engine::Component {
@@ -52,6 +56,10 @@ class Prismex : public engine::Component {
     float PrismexCharge() const { return m_prismexCharge; }
     // Clamps to [0, 1], stores, then raises OnPrismexChargeChanged(new, old), also when unchanged.
     void SetPrismexCharge(float value);
+
+    // Adds the pickup's charge, then the active form's bonus charge when it has one (each through
+    // SetPrismexCharge, so each clamps and raises its own change event).
+    void CollectPrismexEnergy(const Pickups::PrismexEnergy* energy);
 
     AlienFormType CurrentAlienType() const { return m_currentAlienType; }
     // Deactivates the current form object, activates the new one (its health refills) and reads
