@@ -30,7 +30,10 @@ function(zorbel_test_program name folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} zorbel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   zorbel_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Tests run from the build folder, where the compiler ran, so that a source path taken from
+  # __FILE__ resolves whether the compiler was given absolute or relative paths.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                       PROPERTIES TIMEOUT 120)
 endfunction()
 
 # A game layer: a static library of every .cpp below the folder, linked on the layers below it.
