@@ -1,5 +1,7 @@
 #include "ui/register_game_ui_types.h"
 
+#include "ui/hud/register_hud_types.h"
+
 void RegisterGameUiTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    RegisterHudTypes(registry);
 }
