@@ -1,11 +1,15 @@
 #include "ui/hud/register_hud_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "ui/hud/boss_health_bar.h"
 #include "ui/hud/combo_ui.h"
 #include "ui/hud/device_widgets.h"
+#include "ui/hud/indicator_arrows.h"
 #include "ui/hud/input_buttons.h"
 #include "ui/hud/level_badges.h"
+#include "ui/hud/minimap.h"
 #include "ui/hud/portrait_cooldown.h"
+#include "ui/hud/reticle_widgets.h"
 #include "ui/hud/transformation_widgets.h"
 
 void RegisterHudTypes(engine::TypeRegistry& registry) {
@@ -31,4 +35,16 @@ void RegisterHudTypes(engine::TypeRegistry& registry) {
     registry.Register<SetImageFromChapter, Component>("Zorbel.UI.HUD.SetImageFromChapter");
     registry.Register<SetActiveIfBooster, Component>("Zorbel.UI.HUD.SetActiveIfBooster");
     registry.Register<::ComboUI, Component>("ComboUI");
+    registry.Register<ManageReticleAnimator, Component>("Zorbel.UI.HUD.ManageReticleAnimator");
+    registry.Register<SetReticleColor, Component>("Zorbel.UI.HUD.SetReticleColor");
+    registry.Register<Minimap, Component>("Zorbel.UI.HUD.Minimap");
+    registry.Register<PositionRelativeTo, Component>("Zorbel.UI.HUD.PositionRelativeTo");
+    registry.Register<SetMinimapColor, Component>("Zorbel.UI.HUD.SetMinimapColor");
+    registry.Register<RotateTo, Component>("Zorbel.UI.HUD.RotateTo");
+    registry.Register<ManageIndicatorArrows, Component>("Zorbel.UI.HUD.ManageIndicatorArrows");
+    registry.Register<SetIndicatorArrowVisibility, Component>("Zorbel.UI.HUD.SetIndicatorArrowVisibility");
+    registry.Register<SetIndicatorArrowPosition, Component>("Zorbel.UI.HUD.SetIndicatorArrowPosition");
+    registry.Register<SetupBossHealthBar, Component>("Zorbel.UI.HUD.SetupBossHealthBar");
+    registry.Register<BossHealthBarComponents, Component>("Zorbel.UI.HUD.BossHealthBarComponents");
+    registry.Register<BossHealthBar, Component>("Zorbel.UI.HUD.BossHealthBar");
 }
