@@ -1,5 +1,5 @@
 #pragma once
-// HUD pieces that show what was chosen before the level: the chapter's artwork and the chosen
+// HUD widgets that show what was chosen before the level: the chapter's artwork and the chosen
 // booster's badge.
 
 #include <vector>

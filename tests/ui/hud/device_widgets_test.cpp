@@ -82,7 +82,7 @@ TEST_F(HealthBarTest, ShowsTheActiveFormsBarsFullAndFollowsItsHealth) {
     EXPECT_FLOAT_EQ(Fill(bar.m_alienHealth), 0.25f);
 }
 
-TEST_F(HealthBarTest, AFormWithoutHealthHidesEveryBarAndAnEmptyMaximumReadsAsEmpty) {
+TEST_F(HealthBarTest, AFormWithoutHealthOrObjectHidesEveryBarAndAnEmptyMaximumReadsAsEmpty) {
     MakeLoadout(SelectedAlien::QUADFIST, SelectedAlien::NONE, SelectedAlien::NONE);
     MakePlayer({AlienFormType::QUADFIST, AlienFormType::PYRANT});
     forms[AlienFormType::PYRANT]->GetComponent<Zorbel::Gameplay::CharacterStats>()->SetStat("HEALTH",
@@ -91,6 +91,13 @@ TEST_F(HealthBarTest, AFormWithoutHealthHidesEveryBarAndAnEmptyMaximumReadsAsEmp
     world.Step();
 
     device->SetCurrentAlienType(AlienFormType::PYRANT);
+    for (const auto* part : {&bar.m_jarnBacking, &bar.m_jarnHealth, &bar.m_alienBacking, &bar.m_alienHealth})
+        EXPECT_FALSE(Shown(*part));
+
+    // A form the device has no object for.
+    device->SetCurrentAlienType(AlienFormType::QUADFIST);
+    ASSERT_TRUE(Shown(bar.m_alienHealth));
+    device->SetCurrentAlienType(AlienFormType::ZIPRA);
     for (const auto* part : {&bar.m_jarnBacking, &bar.m_jarnHealth, &bar.m_alienBacking, &bar.m_alienHealth})
         EXPECT_FALSE(Shown(*part));
 
