@@ -1,6 +1,7 @@
 #include "ui/register_game_ui_types.h"
 
 #include "ui/alien_select/register_alien_select_types.h"
+#include "ui/hud/register_hud_types.h"
 #include "ui/level_overview/register_level_overview_types.h"
 #include "ui/location_select/register_location_select_types.h"
 #include "ui/pause_menu/register_pause_menu_types.h"
@@ -18,4 +19,5 @@ void RegisterGameUiTypes(engine::TypeRegistry& registry) {
     RegisterPowerupSelectionTypes(registry);
     RegisterLocationSelectTypes(registry);
     RegisterLevelOverviewTypes(registry);
+    RegisterHudTypes(registry);
 }
