@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/audio/audio_mixer_manager.h"
+#include "core/bundles/bundle_manager.h"
 #include "core/globals.h"
 #include "core/levels/level_data.h"
 #include "core/settings/zorbel_preferences.h"
@@ -17,8 +18,10 @@
 #include "flowtasks/actions/ad_actions.h"
 #include "flowtasks/actions/audio_actions.h"
 #include "flowtasks/actions/event_actions.h"
+#include "flowtasks/actions/loading_actions.h"
 #include "flowtasks/actions/results_actions.h"
 #include "flowtasks/actions/save_actions.h"
+#include "flowtasks/conditionals/service_conditions.h"
 #include "gameplay/level/level_data_container.h"
 #include "tests/flowtasks/flow_task_fixture.h"
 
@@ -301,6 +304,31 @@ TEST_F(ActionTest, PlayAdEndsWithSuccessWhenTheAdFailsAndSavesTheAnswer) {
     task.adType.SetValue(AdType::RESULTS);
     EXPECT_EQ(host.Execute(task), ActionStatus::Success) << "no manager: the answer is false at once";
     EXPECT_FALSE(host.GetBlackboard().Find("played")->GetBool());
+}
+
+// ---- bundles ----------------------------------------------------------------------------------
+
+TEST_F(ActionTest, BundleWaitsEndWithSuccessOnceTheirRequestCompletesDeliveredOrNot) {
+    Zorbel::AssetBundles::BundleManager::ResetForTests();  // no content server: every download fails
+    A::InitializeAssetBundleManifest manifest;
+    A::LoadAssetBundle bundle;
+    bundle.assetBundleName.SetValue("leveltwo");
+    host.Attach(manifest);
+    host.Attach(bundle);
+    host.Execute(manifest);
+    host.Execute(bundle);
+    for (int i = 0; i < 200 && (manifest.IsRunning() || bundle.IsRunning()); ++i) world.Step();
+    EXPECT_EQ(manifest.Status(), ActionStatus::Success);
+    EXPECT_EQ(bundle.Status(), ActionStatus::Success);
+
+    Zorbel::GraphTasks::Conditionals::IsAssetBundleLoaded loaded;
+    loaded.assetBundleName.SetValue("leveltwo");
+    Zorbel::GraphTasks::Conditionals::IsAssetBundleManifestInitialized initialized;
+    host.Attach(loaded);
+    host.Attach(initialized);
+    EXPECT_FALSE(loaded.Check());
+    EXPECT_FALSE(initialized.Check());
+    Zorbel::AssetBundles::BundleManager::ResetForTests();
 }
 
 }  // namespace
