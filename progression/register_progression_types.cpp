@@ -2,6 +2,7 @@
 
 #include "progression/ads/register_ad_policy_types.h"
 #include "progression/game_center/register_game_center_types.h"
+#include "progression/missions/register_missions_types.h"
 #include "progression/rewards/register_rewards_types.h"
 #include "progression/upgrades/register_upgrades_types.h"
 
@@ -10,4 +11,5 @@ void RegisterProgressionTypes(engine::TypeRegistry& registry) {
     RegisterRewardsTypes(registry);
     RegisterAdPolicyTypes(registry);
     RegisterGameCenterTypes(registry);
+    RegisterMissionsTypes(registry);
 }

@@ -1,5 +1,13 @@
 #include "ui/register_game_ui_types.h"
 
+#include "ui/pause_menu/register_pause_menu_types.h"
+#include "ui/results/register_results_types.h"
+#include "ui/upgrade_shop/register_upgrade_shop_types.h"
+#include "ui/widgets/register_widget_types.h"
+
 void RegisterGameUiTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    RegisterWidgetTypes(registry);
+    RegisterUpgradeShopTypes(registry);
+    RegisterResultsTypes(registry);
+    RegisterPauseMenuTypes(registry);
 }

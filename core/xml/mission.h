@@ -1,9 +1,11 @@
 #pragma once
 // `Mission` and `MissionCollection`: the mission feed's document model. A feed document is one
 // collection: the date the feed starts on and its missions in order, each a goal and the reward
-// that the game pays for it.
+// that the game pays for it. An entry's goal and reward are optional in the model so that a reader
+// can tell an entry that lacks one (the feed rejects such a document).
 
 #include <chrono>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,8 +17,8 @@ namespace Zorbel::XML {
 
 class Mission {
   public:
-    XML::Goal Goal;
-    XML::Reward Reward;
+    std::optional<XML::Goal> Goal;
+    std::optional<XML::Reward> Reward;
 
     Mission() = default;
     Mission(XML::Goal goal, XML::Reward reward) : Goal(std::move(goal)), Reward(std::move(reward)) {}

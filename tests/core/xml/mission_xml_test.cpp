@@ -43,7 +43,7 @@ TEST(MissionXml, FeedDocumentsReadIntoTheModel) {
     const Case cases[] = {
         {"combo goal leaves the other counts empty", FeedWith(kComboGoal, kTokenReward),
          [](const MissionCollection& c) {
-             const Goal& g = c.Missions.at(0).Goal;
+             const Goal& g = c.Missions.at(0).Goal.value();
              EXPECT_EQ(g.GoalType, GoalType::REACH_NUM_COMBO);
              EXPECT_EQ(g.ComboMultiplierToReach, 5);
              EXPECT_FALSE(g.NumEnemiesToDefeat.has_value());
@@ -54,7 +54,7 @@ TEST(MissionXml, FeedDocumentsReadIntoTheModel) {
                   "<REWARD_TYPE>NUM_BOOSTERS</REWARD_TYPE><BOOSTER_TYPE>SPEED</BOOSTER_TYPE><NUM_BOOSTERS>2</"
                   "NUM_BOOSTERS>"),
          [](const MissionCollection& c) {
-             const Reward& r = c.Missions.at(0).Reward;
+             const Reward& r = c.Missions.at(0).Reward.value();
              EXPECT_EQ(r.RewardType, RewardType::NUM_BOOSTERS);
              EXPECT_EQ(r.BoosterType, BoosterType::SPEED);
              EXPECT_EQ(r.NumBoosters, 2);
@@ -72,18 +72,30 @@ TEST(MissionXml, FeedDocumentsReadIntoTheModel) {
         {"goal keeps its own reward apart from the mission's",
          FeedWith(kComboGoal + "<REWARD><REWARD_TYPE>STAR_RATING</REWARD_TYPE></REWARD>", kTokenReward),
          [](const MissionCollection& c) {
-             EXPECT_EQ(c.Missions.at(0).Goal.Reward.RewardType, RewardType::STAR_RATING);
-             EXPECT_EQ(c.Missions.at(0).Reward.RewardType, RewardType::NUM_PRISMEX_TOKENS);
-             EXPECT_EQ(c.Missions.at(0).Reward.NumPrismexTokens, 25);
+             EXPECT_EQ(c.Missions.at(0).Goal.value().Reward.RewardType, RewardType::STAR_RATING);
+             EXPECT_EQ(c.Missions.at(0).Reward.value().RewardType, RewardType::NUM_PRISMEX_TOKENS);
+             EXPECT_EQ(c.Missions.at(0).Reward.value().NumPrismexTokens, 25);
          }},
         {"nil count reads as empty",
          FeedWith("<MISSION_TYPE>DEFEAT_NUM_ENEMIES</MISSION_TYPE><NUM_ENEMIES_TO_DEFEAT xsi:nil=\"true\" />",
                   "<REWARD_TYPE>NUM_BOOSTERS</REWARD_TYPE><BOOSTER_TYPE>DAMAGE</BOOSTER_TYPE>"
                   "<NUM_BOOSTERS xsi:nil=\"true\" />"),
          [](const MissionCollection& c) {
-             EXPECT_FALSE(c.Missions.at(0).Goal.NumEnemiesToDefeat.has_value());
-             EXPECT_FALSE(c.Missions.at(0).Reward.NumBoosters.has_value());
-             EXPECT_EQ(c.Missions.at(0).Reward.BoosterType, BoosterType::DAMAGE);
+             EXPECT_FALSE(c.Missions.at(0).Goal.value().NumEnemiesToDefeat.has_value());
+             EXPECT_FALSE(c.Missions.at(0).Reward.value().NumBoosters.has_value());
+             EXPECT_EQ(c.Missions.at(0).Reward.value().BoosterType, BoosterType::DAMAGE);
+         }},
+        {"an entry without a goal or with a nil reward reads without them",
+         R"(<MISSION_COLLECTION xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
+         "<START_DATE>2024-03-05</START_DATE><MISSIONS><MISSION><REWARD>" +
+             kTokenReward + "</REWARD></MISSION><MISSION><GOAL>" + kComboGoal +
+             R"(</GOAL><REWARD xsi:nil="true" /></MISSION></MISSIONS></MISSION_COLLECTION>)",
+         [](const MissionCollection& c) {
+             ASSERT_EQ(c.Missions.size(), 2u);
+             EXPECT_FALSE(c.Missions[0].Goal.has_value());
+             EXPECT_TRUE(c.Missions[0].Reward.has_value());
+             EXPECT_TRUE(c.Missions[1].Goal.has_value());
+             EXPECT_FALSE(c.Missions[1].Reward.has_value());
          }},
         {"unknown goal kind", FeedWith("<MISSION_TYPE>REACH_NUM_COMBOS</MISSION_TYPE>", kTokenReward), {}},
         {"goal kind in the wrong case",

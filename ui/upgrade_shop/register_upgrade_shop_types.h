@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+// Registers the upgrade shop's widgets.
+void RegisterUpgradeShopTypes(engine::TypeRegistry& registry);
