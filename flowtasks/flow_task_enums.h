@@ -8,6 +8,7 @@
 #include "core/events/game_events.h"
 #include "engine/graph/common/bb_param.h"
 #include "progression/ads/ad_manager.h"
+#include "progression/missions/mission.h"
 
 template <>
 struct engine::EnumTypeName<Zorbel::Events::GameEvents> {
@@ -28,4 +29,8 @@ struct engine::EnumTypeName<Zorbel::Upgrades::UpgradeLevel> {
 template <>
 struct engine::EnumTypeName<Zorbel::Levels::LevelTypes> {
     static constexpr std::string_view name = "Zorbel.Levels.LevelTypes";
+};
+template <>
+struct engine::EnumTypeName<Zorbel::Missions::MissionGoals> {
+    static constexpr std::string_view name = "Zorbel.Missions.MissionGoals";
 };

@@ -40,6 +40,7 @@ void RegisterFlowTaskTypes(engine::TypeRegistry& registry) {
     Action<A::GetNextLevelData>("GetNextLevelData");
     Action<A::GetUpgradeLevel>("GetUpgradeLevel");
     Action<A::ClaimReward>("ClaimReward");
+    Action<A::CompleteMission>("CompleteMission");
     Action<A::GetCollectedPrismexTokens>("GetCollectedPrismexTokens");
     Action<A::DoublePrismexTokens>("DoublePrismexTokens");
     Action<A::CountUpCurrency>("CountUpCurrency");
@@ -67,6 +68,7 @@ void RegisterFlowTaskTypes(engine::TypeRegistry& registry) {
     Conditional<C::IsLevelType>("IsLevelType");
     Conditional<C::IsGameStateSuccess>("IsGameStateSuccess");
     Conditional<C::CanAffordPurchase>("CanAffordPurchase");
+    Conditional<C::CanCompleteMission>("CanCompleteMission");
     Conditional<C::CanPlayAd>("CanPlayAd");
     Conditional<C::IsAssetBundleCached>("IsAssetBundleCached");
     Conditional<C::IsAssetBundleLoaded>("IsAssetBundleLoaded");

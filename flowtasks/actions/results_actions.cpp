@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/globals.h"
 #include "flowtasks/flow_task_lookups.h"
 
 namespace Zorbel::GraphTasks::Actions {
@@ -15,6 +16,30 @@ void ClaimReward::Parameters(engine::TaskParams<ClaimReward>& p) {
 
 void ClaimReward::OnExecute() {
     if (const Rewards::RewardAsset* asset = reward.Value()) asset->ApplyReward();
+    EndAction(true);
+}
+
+void CompleteMission::Parameters(engine::TaskParams<CompleteMission>& p) {
+    p.In("missionSourceParameter", &CompleteMission::missionSourceParameter)
+        .In("rewardCompletedMissionsParameter", &CompleteMission::rewardCompletedMissionsParameter)
+        .In("missionGoalsParameter", &CompleteMission::missionGoalsParameter);
+}
+
+void CompleteMission::OnExecute() {
+    Missions::MissionSource* source = missionSourceParameter.Value();
+    Missions::RewardCompletedMissions* payer = rewardCompletedMissionsParameter.Value();
+    if (source != nullptr && payer != nullptr)
+        if (Missions::IMission* mission = source->Mission()) mission->GetRewardFor(*payer);
+    switch (missionGoalsParameter.Value()) {
+        case Missions::MissionGoals::WEEKLY:
+            Globals::SaveData().IncrementNumWeeklyMissionsCompleted();
+            break;
+        case Missions::MissionGoals::DAILY:
+            Globals::SaveData().IncrementNumDailyMissionsCompleted();
+            break;
+        default:
+            break;
+    }
     EndAction(true);
 }
 

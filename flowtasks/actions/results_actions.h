@@ -6,6 +6,9 @@
 #include "engine/graph/common/task_registry.h"
 #include "engine/graph/graph_task.h"
 #include "engine/ui/text.h"
+#include "flowtasks/flow_task_enums.h"
+#include "progression/missions/mission_slots.h"
+#include "progression/missions/reward_completed_missions.h"
 #include "progression/rewards/rewards.h"
 
 namespace Zorbel::GraphTasks::Actions {
@@ -14,6 +17,20 @@ class ClaimReward : public engine::ActionTask {
   public:
     engine::BBParam<Rewards::RewardAsset*> reward;
     static void Parameters(engine::TaskParams<ClaimReward>& p);
+
+  protected:
+    void OnExecute() override;
+};
+
+// Pays the slot's mission through the payer when it is satisfied and unclaimed, then counts a
+// completed daily or weekly mission in the save record whatever was paid (the graphs ask
+// `CanCompleteMission` first).
+class CompleteMission : public engine::ActionTask {
+  public:
+    engine::BBParam<Missions::MissionSource*> missionSourceParameter;
+    engine::BBParam<Missions::RewardCompletedMissions*> rewardCompletedMissionsParameter;
+    engine::BBParam<Missions::MissionGoals> missionGoalsParameter;
+    static void Parameters(engine::TaskParams<CompleteMission>& p);
 
   protected:
     void OnExecute() override;

@@ -22,6 +22,18 @@ bool CanAffordPurchase::OnCheck() {
     return asset != nullptr && asset->CanAfford(Globals::SaveData());
 }
 
+void CanCompleteMission::Parameters(engine::TaskParams<CanCompleteMission>& p) {
+    p.In("missionSource", &CanCompleteMission::missionSource);
+}
+
+bool CanCompleteMission::OnCheck() {
+    Missions::MissionSource* source = missionSource.Value();
+    Missions::IMission* mission = source != nullptr ? source->Mission() : nullptr;
+    if (mission == nullptr) return false;
+    const Triggers::BaseTrigger* condition = mission->Condition();
+    return condition != nullptr && condition->IsSatisfied() && !mission->IsRewardClaimed();
+}
+
 void CanPlayAd::Parameters(engine::TaskParams<CanPlayAd>& p) {
     p.In("adType", &CanPlayAd::adType);
 }

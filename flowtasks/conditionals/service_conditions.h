@@ -8,6 +8,7 @@
 #include "engine/graph/graph_task.h"
 #include "flowtasks/flow_task_enums.h"
 #include "progression/ads/ad_manager.h"
+#include "progression/missions/mission_slots.h"
 #include "progression/rewards/purchases.h"
 
 namespace Zorbel::GraphTasks::Conditionals {
@@ -16,6 +17,16 @@ class CanAffordPurchase : public engine::ConditionTask {
   public:
     engine::BBParam<Rewards::PurchaseAsset*> purchaseAsset;
     static void Parameters(engine::TaskParams<CanAffordPurchase>& p);
+
+  protected:
+    bool OnCheck() override;
+};
+
+// The slot has a mission whose condition is satisfied and whose reward is not claimed yet.
+class CanCompleteMission : public engine::ConditionTask {
+  public:
+    engine::BBParam<Missions::MissionSource*> missionSource;
+    static void Parameters(engine::TaskParams<CanCompleteMission>& p);
 
   protected:
     bool OnCheck() override;
