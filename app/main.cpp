@@ -34,6 +34,7 @@
 #include "engine/register_engine_types.h"
 #include "engine/render/devices/device_profile.h"
 #include "engine/scene/world.h"
+#include "flowtasks/register_flow_task_types.h"
 #include "gameplay/register_gameplay_types.h"
 #include "kit/register_kit_types.h"
 #include "progression/register_progression_types.h"
@@ -61,6 +62,7 @@ void RegisterAllTypes() {
     RegisterPublisherTypes(registry);
     RegisterProgressionTypes(registry);
     RegisterGameUiTypes(registry);
+    RegisterFlowTaskTypes(registry);
     RegisterKitTypes(registry);
     app::RegisterAppTypes(registry);
 }
