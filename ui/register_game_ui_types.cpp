@@ -1,5 +1,6 @@
 #include "ui/register_game_ui_types.h"
 
+#include "ui/hud/missions/register_hud_mission_types.h"
 #include "ui/pause_menu/register_pause_menu_types.h"
 #include "ui/results/register_results_types.h"
 #include "ui/upgrade_shop/register_upgrade_shop_types.h"
@@ -10,4 +11,5 @@ void RegisterGameUiTypes(engine::TypeRegistry& registry) {
     RegisterUpgradeShopTypes(registry);
     RegisterResultsTypes(registry);
     RegisterPauseMenuTypes(registry);
+    RegisterHudMissionTypes(registry);
 }
