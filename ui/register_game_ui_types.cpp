@@ -1,6 +1,7 @@
 #include "ui/register_game_ui_types.h"
 
 #include "ui/alien_select/register_alien_select_types.h"
+#include "ui/hud/missions/register_hud_mission_types.h"
 #include "ui/hud/register_hud_types.h"
 #include "ui/level_overview/register_level_overview_types.h"
 #include "ui/location_select/register_location_select_types.h"
@@ -20,4 +21,5 @@ void RegisterGameUiTypes(engine::TypeRegistry& registry) {
     RegisterLocationSelectTypes(registry);
     RegisterLevelOverviewTypes(registry);
     RegisterHudTypes(registry);
+    RegisterHudMissionTypes(registry);
 }

@@ -5,7 +5,8 @@
 //
 // A mission is a condition, a reward and a flag saying whether the reward was paid. Paying goes
 // through double dispatch: `GetRewardFor` hands the mission's own class to the paying component.
-// Further visitors (icons for the goal and the reward) are added to `IMission` in the same way.
+// The goal icon works the same way: `GetIconFor` hands the mission to an `IGoalIconSetter`, which
+// the HUD implements, so that each mission kind picks where its picture comes from.
 
 #include <memory>
 #include <string>
@@ -20,10 +21,23 @@
 
 namespace Zorbel::Missions {
 
+class Mission;
 class RewardCompletedMissions;
+class XmlMission;
 
 // The mission slots of a level: three level goals, then the daily and the weekly mission.
 enum class MissionGoals { MISSION_ONE = 0, MISSION_TWO = 1, MISSION_THREE = 2, DAILY = 3, WEEKLY = 4 };
+
+// What a goal icon widget offers the missions; this layer cannot see the widget itself.
+class IGoalIconSetter {
+  public:
+    virtual ~IGoalIconSetter() = default;
+
+    // A daily or weekly mission: the picture follows the kind of its feed goal.
+    virtual void SetIconUsing(XmlMission& mission) = 0;
+    // A level goal: the picture of its condition asset.
+    virtual void SetIconUsing(Mission& mission) = 0;
+};
 
 class IMission {
   public:
@@ -34,6 +48,8 @@ class IMission {
     virtual bool IsRewardClaimed() const = 0;
     // Pays the reward through `component` when the condition holds and it was not paid yet.
     virtual void GetRewardFor(RewardCompletedMissions& component) = 0;
+    // Calls the overload of `component` that takes this mission's own kind.
+    virtual void GetIconFor(IGoalIconSetter& component) = 0;
     // The mission in the engine's JSON form.
     virtual std::string ToJson() = 0;
 };
@@ -71,6 +87,7 @@ class Mission : public IMission {
     Triggers::BaseTrigger* Condition() const override { return m_condition.get(); }
     bool IsRewardClaimed() const override { return m_rewardClaimed; }
     void GetRewardFor(RewardCompletedMissions& component) override;
+    void GetIconFor(IGoalIconSetter& component) override { component.SetIconUsing(*this); }
     std::string ToJson() override;
 
     const std::string& RewardAssetGuid() const { return m_rewardAssetGuid; }
