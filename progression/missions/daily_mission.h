@@ -56,6 +56,7 @@ class XmlMissionView : public IMission {
     Triggers::BaseTrigger* Condition() const override;
     bool IsRewardClaimed() const override { return m_record->RewardClaimed(); }
     void GetRewardFor(RewardCompletedMissions& component) override;
+    bool GetRewardIconUsing(const Rewards::GetIconForReward& component, engine::Sprite*& icon) const override;
     std::string ToJson() override { return m_record->ToJson(); }
 
     XmlMission& Record() const { return *m_record; }

@@ -18,6 +18,14 @@
 #include "gameplay/triggers/trigger_assets.h"
 #include "progression/rewards/rewards.h"
 
+namespace engine {
+class Sprite;
+}
+
+namespace Zorbel::Rewards {
+class GetIconForReward;
+}
+
 namespace Zorbel::Missions {
 
 class RewardCompletedMissions;
@@ -34,6 +42,10 @@ class IMission {
     virtual bool IsRewardClaimed() const = 0;
     // Pays the reward through `component` when the condition holds and it was not paid yet.
     virtual void GetRewardFor(RewardCompletedMissions& component) = 0;
+    // The icon of the reward as `component` picks it for this mission's class; false with a null
+    // icon when there is none.
+    virtual bool GetRewardIconUsing(const Rewards::GetIconForReward& component,
+                                    engine::Sprite*& icon) const = 0;
     // The mission in the engine's JSON form.
     virtual std::string ToJson() = 0;
 };
@@ -71,6 +83,7 @@ class Mission : public IMission {
     Triggers::BaseTrigger* Condition() const override { return m_condition.get(); }
     bool IsRewardClaimed() const override { return m_rewardClaimed; }
     void GetRewardFor(RewardCompletedMissions& component) override;
+    bool GetRewardIconUsing(const Rewards::GetIconForReward& component, engine::Sprite*& icon) const override;
     std::string ToJson() override;
 
     const std::string& RewardAssetGuid() const { return m_rewardAssetGuid; }
