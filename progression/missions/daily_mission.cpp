@@ -6,6 +6,7 @@
 #include "gameplay/triggers/base_trigger_factory.h"
 #include "gameplay/triggers/trigger_xml.h"
 #include "progression/missions/reward_completed_missions.h"
+#include "progression/rewards/get_icon_for_reward.h"
 
 namespace Zorbel::Missions {
 
@@ -100,6 +101,11 @@ const XML::Goal* XmlMissionView::Goal() const {
 const XML::Reward* XmlMissionView::Reward() const {
     const XmlMissionLive* live = LiveOf(*m_record);
     return live && live->m_reward ? &*live->m_reward : nullptr;
+}
+
+bool XmlMissionView::GetRewardIconUsing(const Rewards::GetIconForReward& component,
+                                        engine::Sprite*& icon) const {
+    return component.GetIconFor(*m_record, icon);
 }
 
 void XmlMissionView::GetRewardFor(RewardCompletedMissions& component) {

@@ -57,6 +57,7 @@ class XmlMissionView : public IMission {
     bool IsRewardClaimed() const override { return m_record->RewardClaimed(); }
     void GetRewardFor(RewardCompletedMissions& component) override;
     void GetIconFor(IGoalIconSetter& component) override { component.SetIconUsing(*m_record); }
+    bool GetRewardIconUsing(const Rewards::GetIconForReward& component, engine::Sprite*& icon) const override;
     std::string ToJson() override { return m_record->ToJson(); }
 
     XmlMission& Record() const { return *m_record; }

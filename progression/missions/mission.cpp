@@ -5,6 +5,7 @@
 #include "engine/io/xml_graph.h"
 #include "gameplay/triggers/trigger_xml.h"
 #include "progression/missions/reward_completed_missions.h"
+#include "progression/rewards/get_icon_for_reward.h"
 
 namespace Zorbel::Missions {
 
@@ -32,6 +33,10 @@ void Mission::GetRewardFor(RewardCompletedMissions& component) {
     if (!m_condition || !m_condition->IsSatisfied() || m_rewardClaimed) return;
     component.ClaimRewardUsing(*this);
     m_rewardClaimed = true;
+}
+
+bool Mission::GetRewardIconUsing(const Rewards::GetIconForReward& component, engine::Sprite*& icon) const {
+    return component.GetIconFor(*this, icon);
 }
 
 std::string Mission::ToJson() {

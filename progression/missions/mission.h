@@ -19,6 +19,14 @@
 #include "gameplay/triggers/trigger_assets.h"
 #include "progression/rewards/rewards.h"
 
+namespace engine {
+class Sprite;
+}
+
+namespace Zorbel::Rewards {
+class GetIconForReward;
+}
+
 namespace Zorbel::Missions {
 
 class Mission;
@@ -50,6 +58,10 @@ class IMission {
     virtual void GetRewardFor(RewardCompletedMissions& component) = 0;
     // Calls the overload of `component` that takes this mission's own kind.
     virtual void GetIconFor(IGoalIconSetter& component) = 0;
+    // The icon of the reward as `component` picks it for this mission's class; false with a null
+    // icon when there is none.
+    virtual bool GetRewardIconUsing(const Rewards::GetIconForReward& component,
+                                    engine::Sprite*& icon) const = 0;
     // The mission in the engine's JSON form.
     virtual std::string ToJson() = 0;
 };
@@ -88,6 +100,7 @@ class Mission : public IMission {
     bool IsRewardClaimed() const override { return m_rewardClaimed; }
     void GetRewardFor(RewardCompletedMissions& component) override;
     void GetIconFor(IGoalIconSetter& component) override { component.SetIconUsing(*this); }
+    bool GetRewardIconUsing(const Rewards::GetIconForReward& component, engine::Sprite*& icon) const override;
     std::string ToJson() override;
 
     const std::string& RewardAssetGuid() const { return m_rewardAssetGuid; }

@@ -1,6 +1,7 @@
 #include "progression/rewards/register_rewards_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "progression/rewards/get_icon_for_reward.h"
 #include "progression/rewards/purchases.h"
 #include "progression/rewards/rewards.h"
 
@@ -18,4 +19,5 @@ void RegisterRewardsTypes(engine::TypeRegistry& registry) {
     registry.Register<UpgradePurchase, PurchaseAsset>("Zorbel.Rewards.UpgradePurchase");
     registry.Register<CharacterUnlockPurchase, PurchaseAsset>("Zorbel.Rewards.CharacterUnlockPurchase");
     registry.Register<PurchaseAssetInfo, engine::Component>("Zorbel.Rewards.PurchaseAssetInfo");
+    registry.Register<GetIconForReward, engine::Component>("Zorbel.Rewards.GetIconForReward");
 }
