@@ -41,6 +41,7 @@ void RegisterFlowTaskTypes(engine::TypeRegistry& registry) {
     Action<A::GetUpgradeLevel>("GetUpgradeLevel");
     Action<A::ClaimReward>("ClaimReward");
     Action<A::CompleteMission>("CompleteMission");
+    Action<A::SetLootBoxIcon>("SetLootBoxIcon");
     Action<A::GetCollectedPrismexTokens>("GetCollectedPrismexTokens");
     Action<A::DoublePrismexTokens>("DoublePrismexTokens");
     Action<A::CountUpCurrency>("CountUpCurrency");

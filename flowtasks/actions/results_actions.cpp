@@ -43,6 +43,24 @@ void CompleteMission::OnExecute() {
     EndAction(true);
 }
 
+void SetLootBoxIcon::Parameters(engine::TaskParams<SetLootBoxIcon>& p) {
+    p.In("missionSourceParameter", &SetLootBoxIcon::missionSourceParameter)
+        .In("getIconForRewardParameter", &SetLootBoxIcon::getIconForRewardParameter)
+        .In("imageParameter", &SetLootBoxIcon::imageParameter);
+}
+
+void SetLootBoxIcon::OnExecute() {
+    Missions::MissionSource* source = missionSourceParameter.Value();
+    const Rewards::GetIconForReward* picker = getIconForRewardParameter.Value();
+    engine::Image* image = imageParameter.Value();
+    Missions::IMission* mission = source != nullptr ? source->Mission() : nullptr;
+    engine::Sprite* icon = nullptr;
+    if (mission != nullptr && picker != nullptr && image != nullptr &&
+        mission->GetRewardIconUsing(*picker, icon) && icon != nullptr)
+        image->sprite.Reset(icon);
+    EndAction(true);
+}
+
 void GetCollectedPrismexTokens::Parameters(engine::TaskParams<GetCollectedPrismexTokens>& p) {
     p.Out("amount", &GetCollectedPrismexTokens::amount);
 }

@@ -5,10 +5,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/graph/common/task_registry.h"
 #include "engine/graph/graph_task.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flowtasks/flow_task_enums.h"
 #include "progression/missions/mission_slots.h"
 #include "progression/missions/reward_completed_missions.h"
+#include "progression/rewards/get_icon_for_reward.h"
 #include "progression/rewards/rewards.h"
 
 namespace Zorbel::GraphTasks::Actions {
@@ -31,6 +33,19 @@ class CompleteMission : public engine::ActionTask {
     engine::BBParam<Missions::RewardCompletedMissions*> rewardCompletedMissionsParameter;
     engine::BBParam<Missions::MissionGoals> missionGoalsParameter;
     static void Parameters(engine::TaskParams<CompleteMission>& p);
+
+  protected:
+    void OnExecute() override;
+};
+
+// Shows the icon of the slot's mission reward, as the picker chooses it, on the image; the image
+// stays as it is when there is no mission or no icon.
+class SetLootBoxIcon : public engine::ActionTask {
+  public:
+    engine::BBParam<Missions::MissionSource*> missionSourceParameter;
+    engine::BBParam<Rewards::GetIconForReward*> getIconForRewardParameter;
+    engine::BBParam<engine::Image*> imageParameter;
+    static void Parameters(engine::TaskParams<SetLootBoxIcon>& p);
 
   protected:
     void OnExecute() override;

@@ -9,6 +9,7 @@
 #include "progression/missions/daily_mission.h"
 #include "progression/missions/mission_slots.h"
 #include "progression/missions/reward_completed_missions.h"
+#include "progression/rewards/get_icon_for_reward.h"
 #include "tests/flowtasks/flow_task_fixture.h"
 
 namespace {
@@ -92,6 +93,40 @@ TEST_F(MissionTaskTest, ASlotWithoutAMissionCannotCompleteAndALevelSlotCountsNot
     Complete(daily, MissionGoals::MISSION_ONE);
     EXPECT_EQ(Globals::SaveData().GetNumDailyMissionsCompleted(), 0);
     EXPECT_EQ(Globals::SaveData().GetNumWeeklyMissionsCompleted(), 0);
+}
+
+TEST_F(MissionTaskTest, SetLootBoxIconShowsTheRewardsIconOrLeavesTheImageAsItIs) {
+    engine::Sprite currency, authored;
+    Zorbel::Rewards::RewardCollection rewards;
+    Zorbel::Upgrades::BoosterIconCollection boosters;
+    Zorbel::SelfieMode::FilterIconCollection filters;
+    Zorbel::SelfieMode::HeadIconCollection heads;
+    auto& picker = world.CreateObject("icons").AddComponent<Zorbel::Rewards::GetIconForReward>();
+    picker.m_currencyIcon.Reset(&currency);
+    picker.m_allRewards.Reset(&rewards);
+    picker.m_boosterIconCollection.Reset(&boosters);
+    picker.m_filterIconCollection.Reset(&filters);
+    picker.m_headIconCollection.Reset(&heads);
+    auto& image = world.CreateObject("loot box").AddComponent<engine::Image>();
+    image.sprite.Reset(&authored);
+    auto run = [&](MissionSource* source) {
+        A::SetLootBoxIcon task;
+        task.missionSourceParameter.SetValue(source);
+        task.getIconForRewardParameter.SetValue(&picker);
+        task.imageParameter.SetValue(&image);
+        host.Attach(task);
+        EXPECT_EQ(host.Execute(task), ActionStatus::Success);
+    };
+
+    Globals::SaveData().SetDailyMission(nullptr);
+    MissionSource& daily = Slot(MissionGoals::DAILY);
+    run(nullptr);
+    run(&daily);
+    EXPECT_EQ(image.sprite.Get(), &authored) << "no mission: the image is left alone";
+
+    Globals::SaveData().SetDailyMission(Mission(3));  // pays tokens
+    run(&daily);
+    EXPECT_EQ(image.sprite.Get(), &currency);
 }
 
 }  // namespace
