@@ -1,7 +1,7 @@
 // The `zorbel` executable.
 //
 //   zorbel run [--content DIR] [--data DIR] [--seconds S] [--fps N] [--fast] [--input FILE]
-//              [--server URL] [--seed N]
+//              [--server URL] [--seed N] [--clock UNIX_SECONDS]
 //       boots the first scene of the build list and steps frames at a fixed rate until S seconds
 //       of frames have run (paced in real time unless --fast), replaying the input script when one
 //       is given, and prints the run's timeline (see app/runner.h); exits with status 1 when the
@@ -9,6 +9,8 @@
 //   zorbel scene NAME [--content DIR]
 //       prints a scene's object tree with its components, without running it.
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
                     "The content server's base address (bundles and mission feed); by default the "
                     "content folder is served on loopback");
     CLI::Option* seedOption = run->add_option("--seed", seed, "Seed of the game's random numbers");
+    std::int64_t clock = 0;
+    CLI::Option* clockOption =
+        run->add_option("--clock", clock, "Pin the wall clock to this Unix time (seconds, UTC)")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799}));
 
     std::string sceneName;
     CLI::App* scene = cli.add_subcommand("scene", "Print a scene's object tree with its components");
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
         options.dataFolder = dataFolder;
         options.inputScript = inputScript;
         if (*seedOption) options.seed = seed;
+        if (*clockOption) options.utcNow = engine::WallClock::TimePoint(std::chrono::seconds(clock));
         return app::RunGame(options).status;
     }
     if (*scene) return PrintScene(contentFolder, sceneName);

@@ -28,6 +28,7 @@
 #include "engine/io/files.h"
 #include "engine/io/json_record.h"
 #include "engine/net/file_server.h"
+#include "engine/net/http.h"
 #include "engine/plugins/plugin_profile.h"
 #include "engine/register_engine_types.h"
 #include "engine/render/devices/device_profile.h"
@@ -36,6 +37,7 @@
 #include "gameplay/waves/wave_collections.h"
 #include "kit/register_kit_types.h"
 #include "progression/register_progression_types.h"
+#include "publisher/publisher_settings.h"
 #include "publisher/register_publisher_types.h"
 #include "selfie/register_selfie_types.h"
 #include "ui/register_game_ui_types.h"
@@ -174,6 +176,50 @@ void PollTimeline(Timeline& timeline, Watch& watch, const engine::FileServer* se
     }
 }
 
+// Without real-time pacing, a web answer would arrive after however many frames the machine
+// computes meanwhile. Waiting for the requests in flight (at most a second) before each frame makes
+// a replay independent of the machine's speed: a loopback answer lands in the next frame, as it
+// would at sixty frames a second.
+void WaitForWebAnswers(engine::World& world) {
+    engine::HttpService& http = engine::HttpService::Get(world);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (http.PendingCount() > 0 && engine::HttpService::RunningWorkers() > 0 &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
+bool ConnectContentServer(engine::World& world, const std::filesystem::path& contentFolder,
+                          const std::string& serverUrl, std::unique_ptr<engine::FileServer>& server) {
+    std::string baseUrl = serverUrl;
+    if (baseUrl.empty()) {
+        server = std::make_unique<engine::FileServer>();
+        server->ServeFolder("/bundles", contentFolder / "bundles");
+        server->ServeFolder("/web", contentFolder / "web");
+        std::string feed;
+        if (engine::Files::ReadAllText(contentFolder / kFeedFile, feed) == engine::ReadResult::Ok)
+            server->ServeText(kFeedPath, std::move(feed));
+        if (!server->Start()) {
+            engine::LogError("zorbel: the content server cannot start");
+            return false;
+        }
+        baseUrl = server->Url("");
+    }
+    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
+    Zorbel::AssetBundles::BundleManager::SetDownloadUrl(baseUrl + "/bundles");
+    // The publisher's documents come from the same server unless the content names a host.
+    if (PublisherSettings& publisher = PublisherSettings::Of(world); publisher.webHost.empty()) {
+        publisher.webHost = baseUrl + "/web/";
+        publisher.webSiteRoot = baseUrl + "/web/";
+    }
+    engine::LogInfo("zorbel: content server {} (bundles at {}/bundles, mission feed at {}{})",
+                    server ? "in-process" : "given", baseUrl, baseUrl, kFeedPath);
+    return true;
+}
+
+namespace {
+
 RunResult RunInWorld(engine::World& world, const RunOptions& options, engine::LogCapture& logs) {
     RunResult result;
     result.status = 1;
@@ -191,25 +237,8 @@ RunResult RunInWorld(engine::World& world, const RunOptions& options, engine::Lo
         player = std::make_unique<engine::InputScriptPlayer>(std::move(script));
     }
 
-    // The content server: the game's download address is a setting of the run, nothing built in.
     std::unique_ptr<engine::FileServer> server;
-    std::string baseUrl = options.serverUrl;
-    if (baseUrl.empty()) {
-        server = std::make_unique<engine::FileServer>();
-        server->ServeFolder("/bundles", options.contentFolder / "bundles");
-        std::string feed;
-        if (engine::Files::ReadAllText(options.contentFolder / kFeedFile, feed) == engine::ReadResult::Ok)
-            server->ServeText(kFeedPath, std::move(feed));
-        if (!server->Start()) {
-            engine::LogError("zorbel: the content server cannot start");
-            return result;
-        }
-        baseUrl = server->Url("");
-    }
-    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
-    Zorbel::AssetBundles::BundleManager::SetDownloadUrl(baseUrl + "/bundles");
-    engine::LogInfo("zorbel: content server {} (bundles at {}/bundles, mission feed at {}{})",
-                    server ? "in-process" : "given", baseUrl, baseUrl, kFeedPath);
+    if (!ConnectContentServer(world, options.contentFolder, options.serverUrl, server)) return result;
 
     Timeline timeline(result);
     engine::SceneManager& scenes = engine::SceneManager::Get(world);
@@ -269,6 +298,7 @@ RunResult RunInWorld(engine::World& world, const RunOptions& options, engine::Lo
             if (finishedAt < 0 && player->IsFinished()) finishedAt = stepped;
             if (finishedAt >= 0 && stepped - finishedAt >= tailFrames) break;
         }
+        if (options.fast) WaitForWebAnswers(world);
         world.Step(dt);
         PollTimeline(timeline, watch, server.get(), savePath);
         if (!booted && boot.IsDone()) {

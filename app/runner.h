@@ -13,11 +13,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/net/file_server.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/world.h"
 
@@ -53,6 +55,12 @@ void RegisterAllTypes(engine::TypeRegistry& registry);
 
 // Opens the content folder with its device profile into the world; false after an error line.
 bool OpenContent(engine::World& world, const std::filesystem::path& folder);
+
+// Points the world's bundle downloads and publisher documents at `serverUrl`, or, when it is empty,
+// at a loopback server started into `server` that serves the content folder's "bundles" and "web"
+// folders and the mission feed file. False after an error line when the server cannot start.
+bool ConnectContentServer(engine::World& world, const std::filesystem::path& contentFolder,
+                          const std::string& serverUrl, std::unique_ptr<engine::FileServer>& server);
 
 // Runs the game in a world of its own. Needs no current world; leaves none behind.
 RunResult RunGame(const RunOptions& options);
