@@ -1,5 +1,6 @@
 #include "engine/net/file_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -60,7 +61,14 @@ struct FileServer::Impl {
             if (!IsServablePath(relative)) return {};
             std::error_code ec;
             const std::filesystem::path file = folder / std::filesystem::path(relative);
-            if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::is_symlink(file, ec))
+            if (std::filesystem::is_symlink(file, ec) || !std::filesystem::is_regular_file(file, ec))
+                return {};
+            // A linked folder on the way could still lead outside: the real path must stay inside.
+            const std::filesystem::path real = std::filesystem::canonical(file, ec);
+            if (ec) return {};
+            const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+            if (ec) return {};
+            if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
                 return {};
             const auto size = std::filesystem::file_size(file, ec);
             if (ec || size > kMaxServedFileBytes) return {};
@@ -76,7 +84,6 @@ struct FileServer::Impl {
             return;
         }
         const std::filesystem::path file = Resolve(request.path);
-        std::string body;
         if (!file.empty()) {
             std::ifstream in(file, std::ios::binary);
             std::ostringstream content;

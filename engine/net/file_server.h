@@ -9,8 +9,8 @@
 //
 // Only loopback is listened on. A request path is answered from a folder only when every segment
 // is made of letters, digits, '.', '_' and '-', no segment is "." or "..", and the file is a regular
-// file of at most kMaxServedFileBytes inside the folder; anything else is 404. Texts set by path
-// take precedence over folders.
+// file (not a link) of at most kMaxServedFileBytes whose real path is inside the folder; anything
+// else is 404. Texts set by path take precedence over folders.
 
 #include <cstddef>
 #include <filesystem>

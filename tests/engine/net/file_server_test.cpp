@@ -34,6 +34,7 @@ class FileServerTest : public ::testing::Test {
         std::ofstream(folder / "0" / "iOS" / "leveltwo", std::ios::binary) << "bundle bytes";
         std::ofstream(engine::Files::PersistentDataPath() / "secret.txt") << "not for the network";
         std::filesystem::create_symlink(engine::Files::PersistentDataPath() / "secret.txt", folder / "link");
+        std::filesystem::create_directory_symlink(engine::Files::PersistentDataPath(), folder / "up");
         server.ServeFolder("/bundles/", folder);
         server.ServeText("/feed.xml", "<missions/>");
         ASSERT_TRUE(server.Start());
@@ -57,9 +58,9 @@ TEST_F(FileServerTest, AnswersFilesOfTheFolderAndTextsByPath) {
 }
 
 TEST_F(FileServerTest, RefusesPathsOutsideTheFolderFoldersLinksAndUnknownPaths) {
-    for (const char* target :
-         {"/bundles/../secret.txt", "/bundles/0/../../secret.txt", "/bundles/link", "/bundles/0",
-          "/bundles/0/iOS/missing", "/bundles", "/other/leveltwo", "/bundles%2f..%2fsecret.txt"}) {
+    for (const char* target : {"/bundles/../secret.txt", "/bundles/0/../../secret.txt", "/bundles/link",
+                               "/bundles/up/secret.txt", "/bundles/0", "/bundles/0/iOS/missing", "/bundles",
+                               "/other/leveltwo", "/bundles%2f..%2fsecret.txt"}) {
         const auto [status, body] = Get(target);
         EXPECT_EQ(status, 404) << target;
         EXPECT_EQ(body.find("not for the network"), std::string::npos) << target;
