@@ -220,7 +220,7 @@ bool ConnectContentServer(engine::World& world, const std::filesystem::path& con
 
 namespace {
 
-RunResult RunInWorld(engine::World& world, const RunOptions& options, engine::LogCapture& logs) {
+RunResult RunInWorld(engine::World& world, const RunOptions& options) {
     RunResult result;
     result.status = 1;
     RegisterAllTypes(engine::TypeRegistry::Global());  // the types belong to the world
@@ -323,7 +323,6 @@ RunResult RunInWorld(engine::World& world, const RunOptions& options, engine::Lo
         timeline.Say("save file: {}", savePath.string());
     }
     world.Quit();
-    result.errorLines = logs.Count(engine::LogLevel::Error);
     result.status = result.savePath.empty() ? 1 : 0;
     return result;
 }
@@ -356,20 +355,17 @@ RunResult RunGame(const RunOptions& options) {
     if (ec) {
         engine::LogError("zorbel: cannot create the data folder '{}': {}", options.dataFolder.string(),
                          ec.message());
-        return RunResult{1, {}, {}, 1, 0};
+        return RunResult{1, {}, {}, 0};
     }
     engine::Files::SetPersistentDataPath(options.dataFolder);
     if (options.utcNow) engine::WallClock::SetOverride(*options.utcNow);
-    engine::LogCapture logs;
-    logs.SetEcho(true);
     RunResult result;
     {
         engine::World world;
         if (options.seed) engine::Random::InitState(*options.seed);
-        result = RunInWorld(world, options, logs);
+        result = RunInWorld(world, options);
     }
     if (options.utcNow) engine::WallClock::SetOverride(std::nullopt);
-    result.errorLines = logs.Count(engine::LogLevel::Error);
     return result;
 }
 

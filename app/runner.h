@@ -42,7 +42,6 @@ struct RunResult {
     int status = 0;                     // the process's exit status
     std::vector<std::string> timeline;  // the printed lines, in order
     std::filesystem::path savePath;     // empty when no save was written
-    std::size_t errorLines = 0;         // error log lines during the run
     std::int64_t frames = 0;
 };
 

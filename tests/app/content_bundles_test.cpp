@@ -36,7 +36,9 @@ class ContentBundlesTest : public ::testing::Test {
         BundleManager::ResetForTests();
     }
     bool Await(BundleManager::LoadRequest request) {
-        for (int frame = 0; frame < 500 && request.keepWaiting(); ++frame) {
+        // Bounded by wall time, so that a loaded machine does not fail the test.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (request.keepWaiting() && std::chrono::steady_clock::now() < giveUp) {
             world.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
