@@ -17,8 +17,11 @@ build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# Plays the shipped input script from the logo to the results and back to the menu, as fast as the
+# frames compute; the save stays in the data folder, so a second run starts from it.
+INPUT ?= content/demo.input.json
 run: build-release
-	./build/release/app/zorbel run --content content --seconds 5
+	./build/release/app/zorbel run --content content --input $(INPUT) --fast --seconds 120
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

@@ -1,162 +1,32 @@
 // The `zorbel` executable.
 //
-//   zorbel run [--content DIR] [--data DIR] [--seconds S] [--fps N] [--fast]
+//   zorbel run [--content DIR] [--data DIR] [--seconds S] [--fps N] [--fast] [--input FILE]
+//              [--server URL] [--seed N] [--clock UNIX_SECONDS]
 //       boots the first scene of the build list and steps frames at a fixed rate until S seconds
-//       of frames have run (paced in real time unless --fast), logging each scene load; exits with
-//       status 1 when the boot scene fails to load;
+//       of frames have run (paced in real time unless --fast), replaying the input script when one
+//       is given, and prints the run's timeline (see app/runner.h); exits with status 1 when the
+//       boot scene fails to load;
 //   zorbel scene NAME [--content DIR]
 //       prints a scene's object tree with its components, without running it.
 
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include <CLI/CLI.hpp>
 
-#include "app/heartbeat.h"
-#include "core/register_core_types.h"
+#include "app/runner.h"
 #include "engine/content/content.h"
 #include "engine/content/object_tree.h"
-#include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
-#include "engine/device/device.h"
-#include "engine/device/device_profile.h"
-#include "engine/graph/common/script_source.h"
-#include "engine/io/files.h"
 #include "engine/io/json_record.h"
-#include "engine/plugins/plugin_profile.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/register_engine_types.h"
-#include "engine/render/devices/device_profile.h"
 #include "engine/scene/world.h"
-#include "flowtasks/register_flow_task_types.h"
-#include "gameplay/register_gameplay_types.h"
-#include "kit/register_kit_types.h"
-#include "progression/register_progression_types.h"
-#include "publisher/register_publisher_types.h"
-#include "selfie/register_selfie_types.h"
-#include "ui/register_game_ui_types.h"
 
 namespace {
-
-// The default data folder: $XDG_DATA_HOME/zorbel, else ~/.local/share/zorbel, else ./data.
-std::filesystem::path DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "zorbel";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "zorbel";
-    return std::filesystem::path("data");
-}
-
-void RegisterAllTypes() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    engine::RegisterEngineTypes(registry);
-    RegisterCoreTypes(registry);
-    RegisterGameplayTypes(registry);
-    RegisterSelfieTypes(registry);
-    RegisterPublisherTypes(registry);
-    RegisterProgressionTypes(registry);
-    RegisterGameUiTypes(registry);
-    RegisterFlowTaskTypes(registry);
-    RegisterKitTypes(registry);
-    app::RegisterAppTypes(registry);
-}
-
-bool OpenContent(engine::World& world, const std::filesystem::path& folder) {
-    engine::Content& content = engine::Content::Get(world);
-    if (!content.Open(folder)) return false;
-    engine::Files::SetStreamingAssetsPath(folder / "streaming");
-    engine::Files::SetResourcesPath(folder / "resources");
-    // Graph and tree assets are read through the content, like every other asset.
-    engine::SetScriptSource([&content](std::string_view path, std::string& text, std::string& error) {
-        return content.ReadFile(path, text, error);
-    });
-    // The device the app pretends to run on; a missing profile keeps the built-in defaults.
-    const std::filesystem::path profilePath = folder / "device.json";
-    if (std::filesystem::exists(profilePath)) {
-        engine::DeviceProfile profile;
-        std::string error;
-        if (!engine::TryLoadDeviceProfile(profilePath, profile, error)) {
-            engine::LogError("zorbel: the device profile '{}' cannot be read: {}", profilePath.string(),
-                             error);
-            return false;
-        }
-        engine::Device::Get(world).ApplyProfile(profile);
-        // The same file's "plugins" object configures the simulated plug-ins.
-        std::string text;
-        engine::Json document;
-        if (engine::Files::ReadAllText(profilePath, text, error) != engine::ReadResult::Ok ||
-            !engine::TryParseJson(text, document, error) ||
-            !engine::TryApplyPluginProfile(world, document.value("plugins", engine::Json()), error) ||
-            !engine::TryApplyRenderDeviceProfile(world, document.value("plugins", engine::Json()), error)) {
-            engine::LogError("zorbel: the plug-in part of '{}' cannot be read: {}", profilePath.string(),
-                             error);
-            return false;
-        }
-    }
-    return true;
-}
-
-int Run(const std::filesystem::path& contentFolder, const std::filesystem::path& dataFolder, float seconds,
-        int fps, bool fast) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder, ec);
-    if (ec) {
-        engine::LogError("zorbel: cannot create the data folder '{}': {}", dataFolder.string(), ec.message());
-        return 1;
-    }
-    engine::Files::SetPersistentDataPath(dataFolder);
-
-    engine::World world;
-    RegisterAllTypes();  // the types belong to the world
-    if (!OpenContent(world, contentFolder)) return 1;
-    engine::SceneManager& scenes = engine::SceneManager::Get(world);
-    scenes.sceneLoaded.AddListener(std::function<void(engine::Scene, engine::LoadSceneMode)>(
-        [](engine::Scene scene, engine::LoadSceneMode mode) {
-            engine::LogInfo("zorbel: loaded scene '{}' ({}, {} root objects)", scene.Name(),
-                            mode == engine::LoadSceneMode::Single ? "single" : "additive", scene.RootCount());
-        }));
-    if (scenes.SceneCountInBuildSettings() == 0) {
-        engine::LogError("zorbel: the build list of '{}' has no scenes",
-                         (contentFolder / "project.json").string());
-        return 1;
-    }
-    // The boot scene is applied in the first frame; a run without it has nothing to show.
-    const engine::SceneOperation boot = scenes.LoadSceneAsync(0);
-
-    const float dt = 1.0f / static_cast<float>(fps);
-    const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / fps));
-    const long frames = std::lround(static_cast<double>(seconds) * fps);
-    auto next = std::chrono::steady_clock::now();
-    long stepped = 0;
-    bool booted = false;
-    for (; stepped < frames && !world.HasQuit(); ++stepped) {
-        world.Step(dt);
-        if (!booted && boot.IsDone()) {
-            if (!boot.GetScene().IsValid()) {
-                engine::LogError("zorbel: the boot scene '{}' failed to load",
-                                 scenes.ScenePathByBuildIndex(0));
-                world.Quit();
-                return 1;
-            }
-            booted = true;
-        }
-        if (!fast) {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
-        }
-    }
-    engine::LogInfo("zorbel: stepped {} frames ({:.2f} s at {} frames per second)", stepped,
-                    static_cast<double>(stepped) / fps, fps);
-    world.Quit();
-    return 0;
-}
 
 void PrintTree(const engine::SceneObject& object, bool storedActive, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -184,8 +54,8 @@ void PrintTree(const engine::SceneObject& object, bool storedActive, int depth) 
 
 int PrintScene(const std::filesystem::path& contentFolder, const std::string& name) {
     engine::World world;
-    RegisterAllTypes();
-    if (!OpenContent(world, contentFolder)) return 1;
+    app::RegisterAllTypes(engine::TypeRegistry::Global());
+    if (!app::OpenContent(world, contentFolder)) return 1;
     engine::Content& content = engine::Content::Get(world);
     std::string path = name;
     for (const std::string& candidate : content.Settings().scenes)
@@ -224,19 +94,31 @@ int main(int argc, char** argv) {
     CLI::App cli{"zorbel: the game runtime"};
     cli.require_subcommand(1);
 
+    app::RunOptions options;
     std::string contentFolder = "content";
-    std::string dataFolder = DefaultDataFolder().string();
-    float seconds = 5.0f;
-    int fps = 60;
-    bool fast = false;
+    std::string dataFolder = app::DefaultDataFolder().string();
+    std::string inputScript;
+    std::uint32_t seed = 0;
     CLI::App* run = cli.add_subcommand("run", "Boot the first scene of the build list and run it");
     run->add_option("--content", contentFolder, "The content folder")->capture_default_str();
     run->add_option("--data", dataFolder, "The persistent data folder")->capture_default_str();
-    run->add_option("--seconds", seconds, "How long to run, in seconds of frames")
+    run->add_option("--seconds", options.seconds, "How long to run, in seconds of frames")
         ->check(CLI::Range(0.0f, 86400.0f))
         ->capture_default_str();
-    run->add_option("--fps", fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
-    run->add_flag("--fast", fast, "Step as fast as possible instead of in real time");
+    run->add_option("--fps", options.fps, "Frames per second")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    run->add_flag("--fast", options.fast, "Step as fast as possible instead of in real time");
+    run->add_option("--input", inputScript,
+                    "A JSON script of timed taps, keys and sensor readings to replay");
+    run->add_option("--server", options.serverUrl,
+                    "The content server's base address (bundles and mission feed); by default the "
+                    "content folder is served on loopback");
+    CLI::Option* seedOption = run->add_option("--seed", seed, "Seed of the game's random numbers");
+    std::int64_t clock = 0;
+    CLI::Option* clockOption =
+        run->add_option("--clock", clock, "Pin the wall clock to this Unix time (seconds, UTC)")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799}));
 
     std::string sceneName;
     CLI::App* scene = cli.add_subcommand("scene", "Print a scene's object tree with its components");
@@ -244,7 +126,14 @@ int main(int argc, char** argv) {
     scene->add_option("--content", contentFolder, "The content folder")->capture_default_str();
 
     CLI11_PARSE(cli, argc, argv);
-    if (*run) return Run(contentFolder, dataFolder, seconds, fps, fast);
+    if (*run) {
+        options.contentFolder = contentFolder;
+        options.dataFolder = dataFolder;
+        options.inputScript = inputScript;
+        if (*seedOption) options.seed = seed;
+        if (*clockOption) options.utcNow = engine::WallClock::TimePoint(std::chrono::seconds(clock));
+        return app::RunGame(options).status;
+    }
     if (*scene) return PrintScene(contentFolder, sceneName);
     return 0;
 }

@@ -1,0 +1,152 @@
+// The game run end to end: the built `zorbel` binary plays the shipped input script on the project's
+// content, and its save file is read back the way the game reads it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "core/globals.h"
+#include "core/save/save_data.h"
+#include "core/save/save_to_disk.h"
+#include "engine/io/files.h"
+#include "engine/testing/test_world.h"
+
+namespace {
+
+const std::filesystem::path kContent = ZORBEL_CONTENT_DIR;
+
+struct AppRun {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+    // The timeline lines ("[frame N | T s] what"), without their frame and time.
+    std::vector<std::string> events;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+AppRun RunApp(const std::filesystem::path& data, const std::filesystem::path& input,
+              const std::string& extra = "") {
+    const std::string command = Quote(ZORBEL_APP_PATH) + " run --fast --seconds 60 --content " +
+                                Quote(kContent.string()) + " --data " + Quote(data.string()) + " --input " +
+                                Quote(input.string()) + " " + extra + " 2>&1";
+    AppRun run;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe.get())) run.output += buffer.data();
+    run.status = WEXITSTATUS(pclose(pipe.release()));
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[frame ", 0) != 0) continue;
+        const std::size_t end = line.find("] ");
+        if (end != std::string::npos) run.events.push_back(line.substr(end + 2));
+    }
+    return run;
+}
+
+// The position of the first event at or after `from` that starts with `prefix`, or -1.
+int IndexOf(const AppRun& run, const std::string& prefix, int from = 0) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < run.events.size(); ++i)
+        if (run.events[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class GameRunTest : public ::testing::Test {
+  protected:
+    // Reads a run's save file as the game does.
+    std::shared_ptr<Zorbel::Save::SaveData> LoadSave(const std::filesystem::path& data) {
+        engine::Files::SetPersistentDataPath(data);
+        auto& object = world.CreateObject("Save");
+        std::shared_ptr<Zorbel::Save::SaveData> record = Globals::SaveDataPtr();
+        EXPECT_TRUE(object.AddComponent<Zorbel::Save::SaveToDisk>().Load(record));
+        return record;
+    }
+    void TearDown() override { Globals::ResetForTests(); }
+
+    engine::testing::TestWorld world;
+    std::filesystem::path data = world.DataFolder() / "run";
+};
+
+TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
+    const AppRun first = RunApp(data, kContent / "demo.input.json");
+    ASSERT_EQ(first.status, 0) << first.output;
+    // The road in order: logo, agreement, permissions, loading, menu, the level, results, menu.
+    int at = 0;
+    for (const char* step : {"scene 'Logo' loaded", "scene 'Agreement' loaded", "scene 'Permissions' loaded",
+                             "scene 'Loading' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
+                             "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)",
+                             "wave 1 of 1 starts", "level won", "wave 1 cleared", "scene 'Results' loaded",
+                             "save written", "scene 'Menu' loaded", "save file"}) {
+        const int found = IndexOf(first, step, at);
+        ASSERT_GE(found, 0) << "missing after event " << at << ": " << step << "\n" << first.output;
+        at = found + 1;
+    }
+    EXPECT_EQ(IndexOf(first, "level lost"), -1);
+    EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
+    // The path of the save is the last line.
+    const std::filesystem::path savePath = data / Zorbel::Save::SaveToDisk::JSON_FILENAME;
+    EXPECT_EQ(first.events.back(), "save file: " + savePath.string());
+
+    {
+        const auto save = LoadSave(data);
+        EXPECT_TRUE(save->GetIsLevelCompleted("1 - 1"));
+        EXPECT_TRUE(save->GetIsLevelUnlocked("1 - 2"));
+        EXPECT_FALSE(save->GetIsLevelCompleted("1 - 2"));
+    }
+
+    const AppRun second = RunApp(data, kContent / "demo.input.json");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(IndexOf(second, "save loaded: " + savePath.string()), 0) << second.output;
+    // The agreement was accepted in the first run, so the logo goes on without it.
+    EXPECT_EQ(IndexOf(second, "scene 'Agreement' loaded"), -1) << second.output;
+    EXPECT_GE(IndexOf(second, "scene 'Menu' loaded"), 0) << second.output;
+    const auto save = LoadSave(data);
+    EXPECT_TRUE(save->GetIsLevelCompleted("1 - 1"));
+    EXPECT_TRUE(save->GetIsLevelUnlocked("1 - 2"));
+}
+
+TEST_F(GameRunTest, TheSameScriptSeedAndClockGiveByteIdenticalSaves) {
+    const std::string pinned = "--seed 7 --clock 1767614400";
+    std::vector<std::string> saves;
+    for (const char* name : {"a", "b"}) {
+        const AppRun run = RunApp(data / name, kContent / "demo.input.json", pinned);
+        ASSERT_EQ(run.status, 0) << run.output;
+        saves.push_back(ReadBytes(data / name / Zorbel::Save::SaveToDisk::JSON_FILENAME));
+    }
+    ASSERT_FALSE(saves[0].empty());
+    EXPECT_EQ(saves[0], saves[1]);
+}
+
+TEST_F(GameRunTest, AMalformedInputScriptStopsTheRunWithAnErrorLine) {
+    std::filesystem::create_directories(data);
+    const std::filesystem::path script = data / "bad.input.json";
+    std::ofstream(script) << R"({"events": [{"time": 1, "swipe": {}}]})";
+    const AppRun run = RunApp(data, script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("the input script cannot be read"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("field 'swipe' is not known"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.events.empty()) << run.output;
+}
+
+}  // namespace
