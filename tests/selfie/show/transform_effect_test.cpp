@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/messages.h"
 #include "selfie/heads/character_manager.h"
 #include "selfie/show/flyer_controllers.h"
 #include "tests/selfie/selfie_fixture.h"
@@ -96,9 +97,10 @@ class ShowTest : public selfie_testing::SelfieTest {
             Watch();
         }
     }
+    // As the screen's graph starts the show: by method name.
     void Begin() {
-        effect->InitializeCharacter();
-        effect->StartSequence();
+        ASSERT_TRUE(engine::CallMethod(*effect, "InitializeCharacter"));
+        ASSERT_TRUE(engine::CallMethod(*effect, "StartSequence"));
         elapsed = 0.0f;
     }
 
