@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,20 @@ TEST_F(TakePictureTest, TheScreenSizeIsTakenAtPreviewStartNotAtThePress) {
     ASSERT_EQ(photos.size(), 1u);
     EXPECT_EQ(photos[0].width, 8);
     EXPECT_EQ(photos[0].height, 6);
+}
+
+TEST_F(TakePictureTest, AGalleryFailureOnlyReachesTheLog) {
+    ASSERT_TRUE(StartPreview());
+    // A file where the gallery folder should be: the folder cannot be made.
+    std::ofstream(world.DataFolder() / "Gallery") << "in the way";
+    std::vector<std::string> reasons;
+    saver->OnSaveFailed().AddListener([&](const std::string& reason) { reasons.push_back(reason); });
+    button->onClick.Invoke();
+    world.StepFrames(3);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info, reasons[0]));
+    EXPECT_TRUE(engine::Gallery::Get(world).SavedFiles().empty());
+    EXPECT_TRUE(button->interactable) << "the button stays ready for another photo";
 }
 
 TEST_F(TakePictureTest, DestroyedCamerasAreSkippedInAPhoto) {
