@@ -65,13 +65,15 @@ void TakePicture::TakeCameraSettings(const engine::Camera& original, engine::Cam
 }
 
 void TakePicture::OnClick() {
-    // A press can only arrive through the handler added at preview start, so the targets exist.
+    // Presses reach this through the handler added at preview start; a direct call before then
+    // finds nothing to render into.
     if (!m_texture || !m_renderTexture) return;
     engine::RenderTexture* previousActive = engine::RenderTexture::active();
     for (std::size_t i = 0; i < m_copiedCameras.size(); ++i) {
         engine::Camera* copy = m_copiedCameras[i].Get();
         if (!copy) continue;
-        if (const engine::Camera* original = m_targetCameras[i].Get()) TakeCameraSettings(*original, *copy);
+        const engine::Camera* original = i < m_targetCameras.size() ? m_targetCameras[i].Get() : nullptr;
+        if (original) TakeCameraSettings(*original, *copy);
         engine::Ref<engine::RenderTexture> previousTarget = copy->targetTexture;
         copy->targetTexture.Reset(m_renderTexture.get());
         copy->Render();

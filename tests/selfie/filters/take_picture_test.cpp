@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,14 +97,16 @@ class TakePictureTest : public selfie_testing::TrackingTest {
     // corner of the main camera's view and a green one in the bottom-right corner of the head
     // camera's view. A copy rendered with the projections from before the set-up misses both.
     void PlacePatches() {
-        const float aspect = 8.0f / 6.0f;
+        const float widthOverHeight = 8.0f / 6.0f;
         const float mainHalfHeight = mainCamera->orthographicSize;
-        Patch(kBackLayer, engine::Vector3(-0.75f * mainHalfHeight * aspect, 0.65f * mainHalfHeight, 10.0f),
-              0.25f * mainHalfHeight * aspect, 0.35f * mainHalfHeight, engine::Color::Red());
+        Patch(kBackLayer,
+              engine::Vector3(-0.75f * mainHalfHeight * widthOverHeight, 0.65f * mainHalfHeight, 10.0f),
+              0.25f * mainHalfHeight * widthOverHeight, 0.35f * mainHalfHeight, engine::Color::Red());
         const float z = 50.0f;
         const float headHalfHeight = z * std::tan(arCamera->fieldOfView * 3.14159265f / 360.0f);
-        Patch(kHeadLayer, engine::Vector3(0.75f * headHalfHeight * aspect, -0.65f * headHalfHeight, z),
-              0.25f * headHalfHeight * aspect, 0.35f * headHalfHeight, engine::Color::Green());
+        Patch(kHeadLayer,
+              engine::Vector3(0.75f * headHalfHeight * widthOverHeight, -0.65f * headHalfHeight, z),
+              0.25f * headHalfHeight * widthOverHeight, 0.35f * headHalfHeight, engine::Color::Green());
     }
 
     // The gallery's photos, decoded.
@@ -219,6 +222,20 @@ TEST_F(TakePictureTest, TheScreenSizeIsTakenAtPreviewStartNotAtThePress) {
     ASSERT_EQ(photos.size(), 1u);
     EXPECT_EQ(photos[0].width, 8);
     EXPECT_EQ(photos[0].height, 6);
+}
+
+TEST_F(TakePictureTest, AGalleryFailureOnlyReachesTheLog) {
+    ASSERT_TRUE(StartPreview());
+    // A file where the gallery folder should be: the folder cannot be made.
+    std::ofstream(world.DataFolder() / "Gallery") << "in the way";
+    std::vector<std::string> reasons;
+    saver->OnSaveFailed().AddListener([&](const std::string& reason) { reasons.push_back(reason); });
+    button->onClick.Invoke();
+    world.StepFrames(3);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info, reasons[0]));
+    EXPECT_TRUE(engine::Gallery::Get(world).SavedFiles().empty());
+    EXPECT_TRUE(button->interactable) << "the button stays ready for another photo";
 }
 
 TEST_F(TakePictureTest, DestroyedCamerasAreSkippedInAPhoto) {
