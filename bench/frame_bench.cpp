@@ -61,11 +61,24 @@ struct PlainSpinner final : Updatable {
     int ticks = 0;
     void Update() override { ++ticks; }
 };
+// A second implementation that the loop could hold. With PlainSpinner the only type the compiler
+// sees made, it turns `o->Update()` into `++ticks` with no call at all; the world cannot do that
+// with components of types it does not know, so neither may the reference.
+struct PlainIdler final : Updatable {
+    void Update() override {}
+};
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    bool idlers = false;
+    benchmark::DoNotOptimize(idlers);  // unknown to the compiler, so both types may be made
     std::vector<std::unique_ptr<Updatable>> objects;
-    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < n; ++i) {
+        if (idlers)
+            objects.push_back(std::make_unique<PlainIdler>());
+        else
+            objects.push_back(std::make_unique<PlainSpinner>());
+    }
     for (auto _ : state) {
         for (auto& o : objects) o->Update();
         benchmark::ClobberMemory();

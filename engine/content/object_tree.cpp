@@ -28,15 +28,71 @@ bool ReadMember(const Json& object, std::string_view key, T& value, JsonReadCont
     return JsonCodec<T>::Read(*it, value, context);
 }
 
-bool ReadId(const Json& object, std::int64_t& id, std::unordered_set<std::int64_t>& used,
+// Reads `member` (of the object, under `key`) into `value` when present.
+template <class T>
+bool ReadMember(const Json* member, std::string_view key, T& value, JsonReadContext& context) {
+    if (!member) return true;
+    JsonPathScope scope(context.path, key);
+    return JsonCodec<T>::Read(*member, value, context);
+}
+
+bool ReadId(const Json* member, std::int64_t& id, std::unordered_set<std::int64_t>& used,
             JsonReadContext& context) {
-    auto it = object.find("id");
-    if (it == object.end()) return context.Fail("every object and component needs an \"id\"");
+    if (!member) return context.Fail("every object and component needs an \"id\"");
     JsonPathScope scope(context.path, "id");
-    if (!JsonCodec<std::int64_t>::Read(*it, id, context)) return false;
+    if (!JsonCodec<std::int64_t>::Read(*member, id, context)) return false;
     if (!used.insert(id).second) return context.Fail("the id " + std::to_string(id) + " is used twice");
     return true;
 }
+
+bool ReadId(const Json& object, std::int64_t& id, std::unordered_set<std::int64_t>& used,
+            JsonReadContext& context) {
+    auto it = object.find("id");
+    return ReadId(it == object.end() ? nullptr : &*it, id, used, context);
+}
+
+// The members of a stored object that the reader knows, found in one pass over the object
+// instead of one search of it per member; the others are ignored.
+struct ObjectMembers {
+    const Json* id = nullptr;
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* parent = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+
+    explicit ObjectMembers(const Json& object) {
+        using namespace std::string_view_literals;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string_view key = it.key();
+            const Json* value = &*it;
+            if (key == "id"sv)
+                id = value;
+            else if (key == "name"sv)
+                name = value;
+            else if (key == "tag"sv)
+                tag = value;
+            else if (key == "layer"sv)
+                layer = value;
+            else if (key == "active"sv)
+                active = value;
+            else if (key == "parent"sv)
+                parent = value;
+            else if (key == "position"sv)
+                position = value;
+            else if (key == "rotation"sv)
+                rotation = value;
+            else if (key == "scale"sv)
+                scale = value;
+            else if (key == "components"sv)
+                components = value;
+        }
+    }
+};
 
 struct StoredComponent {
     std::int64_t id = 0;
@@ -91,20 +147,23 @@ bool ReadComponent(const Json& in, StoredComponent& out, std::unordered_set<std:
 bool ReadObject(const Json& in, StoredObject& out, std::unordered_set<std::int64_t>& used,
                 const TypeRegistry& registry, JsonReadContext& context) {
     if (!in.is_object()) return FailExpected(context, "an object", in);
-    if (!ReadId(in, out.id, used, context)) return false;
-    if (!ReadMember(in, "name", out.name, context) || !ReadMember(in, "tag", out.tag, context) ||
-        !ReadMember(in, "layer", out.layer, context) || !ReadMember(in, "active", out.active, context) ||
-        !ReadMember(in, "parent", out.parent, context) ||
-        !ReadMember(in, "position", out.position, context) ||
-        !ReadMember(in, "rotation", out.rotation, context) || !ReadMember(in, "scale", out.scale, context)) {
+    const ObjectMembers m(in);
+    if (!ReadId(m.id, out.id, used, context)) return false;
+    if (!ReadMember(m.name, "name", out.name, context) || !ReadMember(m.tag, "tag", out.tag, context) ||
+        !ReadMember(m.layer, "layer", out.layer, context) ||
+        !ReadMember(m.active, "active", out.active, context) ||
+        !ReadMember(m.parent, "parent", out.parent, context) ||
+        !ReadMember(m.position, "position", out.position, context) ||
+        !ReadMember(m.rotation, "rotation", out.rotation, context) ||
+        !ReadMember(m.scale, "scale", out.scale, context)) {
         return false;
     }
     if (out.layer < 0 || out.layer > 31) {
         JsonPathScope scope(context.path, "layer");
         return context.Fail("a layer is 0 to 31, found " + std::to_string(out.layer));
     }
-    auto list = in.find("components");
-    if (list == in.end()) return true;
+    const Json* list = m.components;
+    if (!list) return true;
     JsonPathScope scope(context.path, "components");
     if (!list->is_array()) return FailExpected(context, "an array", *list);
     out.components.resize(list->size());
@@ -236,8 +295,6 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
     }
 
     // The objects, inactive, so that no Awake runs before every field is in place.
-    std::unordered_map<std::int64_t, SceneObject*> objects;
-    objects.reserve(stored.size());
     out.objects.reserve(stored.size());
     out.storedActive.reserve(stored.size());
     out.byId.reserve(2 * stored.size());
@@ -250,7 +307,6 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
         SceneObject& o = world.CreateObject(s.name, nullptr, /*active=*/false);
         o.SetTag(s.tag);
         o.SetLayer(s.layer);
-        objects.emplace(s.id, &o);
         out.objects.emplace_back(&o);
         out.storedActive.push_back(s.active);
         out.byId.emplace(s.id, &o);
@@ -259,7 +315,9 @@ bool BuildObjectTree(World& world, const Json& tree, const TreeBuildOptions& opt
         StoredObject& s = stored[i];
         SceneObject& o = *out.objects[i].Get();
         if (s.parent) {
-            o.GetTransform().SetParent(&objects.at(*s.parent)->GetTransform(), false);
+            // CheckParents made sure the parent is an object of the file.
+            auto* parent = static_cast<SceneObject*>(out.byId.at(*s.parent));
+            o.GetTransform().SetParent(&parent->GetTransform(), false);
         } else {
             if (options.parent) o.GetTransform().SetParent(options.parent, false);
             out.roots.emplace_back(&o);

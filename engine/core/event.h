@@ -139,27 +139,27 @@ class Event {
 
     // Runs every listener of the list as it stands now.
     void Invoke(Args... args) const {
-        if (!list_ || list_->items.empty()) return;
-        Block* snapshot = list_;  // held while listeners change ours, or destroy this event
-        ++snapshot->refs;
-        bool sawDead = false;
+        Block* const snapshot = list_;  // held while listeners change ours, or destroy this event
+        if (!snapshot || snapshot->items.empty()) return;
+        const int holders = snapshot->refs;
+        snapshot->refs = holders + 1;
         for (const Delegate& d : snapshot->items) {
             if (d.token && !d.token->alive) {
-                sawDead = true;
+                snapshot->sawDead = true;
                 continue;
             }
             d.call(d, args...);
         }
         // A listener may have destroyed this event (its owner went with DestroyImmediate), or
-        // changed its list: only when the event still holds this list (the block names it) and no
-        // other dispatch does is it touched again, to drop registrations of dead owners.
-        if (sawDead && snapshot->owner == this && snapshot->refs == 2) {
-            auto& l = snapshot->items;
-            l.erase(std::remove_if(l.begin(), l.end(),
-                                   [](const Delegate& d) { return d.token && !d.token->alive; }),
-                    l.end());
+        // changed its list: either lets go of this block (Drop), which is then no longer named as
+        // the event's. Otherwise only dispatches nested in this one touched the count, and each
+        // gave back what it took, so the count is restored without reading it again (the next
+        // dispatch's read then waits on one store, not two).
+        if (snapshot->owner != this || (snapshot->sawDead && holders == 1)) [[unlikely]] {
+            FinishChanged(snapshot, this, holders);
+            return;
         }
-        Release(snapshot);
+        snapshot->refs = holders;
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -198,10 +198,26 @@ class Event {
     struct Block {
         List items;
         int refs = 1;
+        bool sawDead = false;  // a dispatch skipped a dead owner's registration since the last prune
         const Event* owner = nullptr;
     };
     static void Release(Block* b) {
         if (b && --b->refs == 0) delete b;
+    }
+    // The end of a dispatch after which the block was let go, or saw dead owners. `self` may be
+    // gone, so it is only compared. Registrations of dead owners are dropped when the event still
+    // holds the block and no other dispatch runs over it.
+    [[gnu::noinline]] static void FinishChanged(Block* snapshot, const Event* self, int holders) {
+        if (snapshot->owner != self) {
+            Release(snapshot);
+            return;
+        }
+        auto& l = snapshot->items;
+        l.erase(
+            std::remove_if(l.begin(), l.end(), [](const Delegate& d) { return d.token && !d.token->alive; }),
+            l.end());
+        snapshot->sawDead = false;
+        snapshot->refs = holders;
     }
     void Adopt(Block* b) {
         b->owner = this;

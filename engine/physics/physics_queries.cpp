@@ -116,7 +116,7 @@ void PhysicsWorld::Impl::Cast(const Vector3& origin, float radius, const Vector3
     const Vector3 dir = Normalized(direction);
     double length = 0.0;
     if (dir == Vector3(0.0f) || std::isnan(radius) || !CastLength(maxDistance, length)) return;
-    Sync();
+    Sync(/*bodyFields=*/false);
     const double r = std::max(0.0f, radius);
     const btVector3 from = ToBt(origin);
     const btVector3 unit = ToBt(dir).normalized();
@@ -171,7 +171,7 @@ void PhysicsWorld::Impl::Overlap(const Vector3& position, float radius, std::uin
     overlaps.clear();
     candidates.clear();
     if (std::isnan(radius) || radius < 0.0f) return;
-    Sync();
+    Sync(/*bodyFields=*/false);
     const btVector3 centre = ToBt(position);
     const btVector3 reach(radius, radius, radius);
     BoxCandidates broad(candidates);

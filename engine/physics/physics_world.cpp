@@ -438,10 +438,10 @@ void PhysicsWorld::Impl::PlaceCompoundChild(ColliderSlot& slot) {
     body.shapeMoved = true;
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool bodyFields) {
     // Transforms, layers and activation are looked at only when something changed one of them
-    // since the last sync, or something was registered; the public fields of bodies and colliders
-    // always.
+    // since the last sync, or something was registered; the public fields of colliders always,
+    // those of bodies on every sync but a query's.
     const std::uint64_t sceneChanges = world.SceneChangeCount();
     const bool sceneChanged = !synced || topologyDirty || sceneChanges != syncedSceneChanges;
     syncedSceneChanges = sceneChanges;
@@ -449,6 +449,7 @@ void PhysicsWorld::Impl::Sync() {
 
     // Fields of the bodies: each read once from the dense copies, and looked at closely on a change.
     for (physics_detail::BodyFieldCopy& f : bodyFieldCopies) {
+        if (!bodyFields) break;  // a query: see Sync's declaration
         const Rigidbody& rb = *f.rigidbody;
         if (rb.isKinematic == f.kinematic && rb.mass == f.mass && rb.useGravity == f.gravity) continue;
         f.kinematic = rb.isKinematic;

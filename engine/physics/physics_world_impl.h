@@ -254,7 +254,10 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::ColliderSlot*> overlaps;
 
     // ---- registration and sync (physics_world.cpp) ----
-    void Sync();
+    // Brings Bullet in line with the scene. A query passes false for `bodyFields`: a body's
+    // mass, gravity and kinematic flag change nothing a cast or overlap finds, so they wait for
+    // the next step (or SyncTransforms), and a query reads no rigid body.
+    void Sync(bool bodyFields = true);
     void RefreshTopology();
     void RefreshCollider(physics_detail::ColliderSlot& slot);
     void DetachCollider(physics_detail::ColliderSlot& slot);

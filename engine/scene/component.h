@@ -2,6 +2,7 @@
 // `Component`: a piece of behaviour attached to a scene object. The world calls its lifecycle
 // methods in the order of the frame; see engine/scene/world.h.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,12 +103,14 @@ class Component : public Object, public RoutineHost {
     void RunStart();
     void QueueStartIfNeeded();
 
-    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    // Places in the world's lists; 32 bits keep the component small, and so the frame's walk,
+    // which touches every component it calls, reads fewer cache lines.
+    static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
 
     SceneObject* object_ = nullptr;
     std::vector<std::weak_ptr<RoutineState>> routines_;
-    std::size_t worldSlot_ = 0;
-    std::size_t phaseSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};  // Update, FixedUpdate, LateUpdate
+    std::uint32_t worldSlot_ = 0;
+    std::uint32_t phaseSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};  // Update, FixedUpdate, LateUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

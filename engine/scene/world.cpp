@@ -45,10 +45,10 @@ SceneObject& World::CreateObject(std::string name, Transform* parent, bool activ
 }
 
 void World::RegisterComponent(Component& c) {
-    c.worldSlot_ = components_.size();
+    c.worldSlot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
     for (int p = 0; p < 3; ++p) {
-        c.phaseSlot_[p] = phaseLists_[p].size();
+        c.phaseSlot_[p] = static_cast<std::uint32_t>(phaseLists_[p].size());
         phaseLists_[p].push_back(&c);
         phaseRunnable_[p].push_back(nullptr);  // it has not started
     }
@@ -319,7 +319,8 @@ void World::CompactLists() {
     std::erase_if(objects_, [](const auto& o) { return !o; });
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
     std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->worldSlot_ = static_cast<std::uint32_t>(i);
     for (int p = 0; p < 3; ++p) {
         auto& list = phaseLists_[p];
         auto& runnable = phaseRunnable_[p];
@@ -328,7 +329,7 @@ void World::CompactLists() {
             if (!list[i]) continue;
             list[kept] = list[i];
             runnable[kept] = runnable[i];
-            list[kept]->phaseSlot_[p] = kept;
+            list[kept]->phaseSlot_[p] = static_cast<std::uint32_t>(kept);
             ++kept;
         }
         list.resize(kept);

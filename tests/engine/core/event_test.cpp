@@ -101,6 +101,42 @@ TEST(Event, NestedDispatchRunsToItsEndBeforeTheOuterContinues) {
     EXPECT_EQ(log, (std::vector<std::string>{"n:1", "n:2", "after:2", "after:1"}));
 }
 
+// After a nested dispatch returns, the outer one still holds the list: a change it makes copies
+// the list instead of changing it under the outer walk, and dead owners the inner one met are not
+// pruned until no dispatch runs over the list.
+TEST(Event, NestedDispatchLeavesTheListHeldByTheOuterOne) {
+    std::vector<std::string> log;
+    auto doomed = std::make_unique<Recorder>(&log, "doomed");
+    Recorder nester(&log, "n"), extra(&log, "extra");
+    struct LateAdder : engine::Lifetime {
+        Recorder* log = nullptr;
+        Event<int>* event = nullptr;
+        Recorder* extra = nullptr;
+        void On(int v) {
+            if (v == 1) event->AddListener(extra, &Recorder::On);
+            log->On(v);
+        }
+    };
+    Recorder late(&log, "late");
+    LateAdder adder;
+    adder.log = &late;
+    Event<int> e;
+    adder.event = &e;
+    adder.extra = &extra;
+    nester.event = &e;
+    e.AddListener(doomed.get(), &Recorder::On);
+    e.AddListener(&nester, &Recorder::NestOnce);
+    e.AddListener(&adder, &LateAdder::On);
+    doomed.reset();
+
+    e.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"n:1", "n:2", "late:2", "late:1"}));
+    log.clear();
+    e.Invoke(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"n:3", "late:3", "extra:3"}));
+    EXPECT_EQ(e.ListenerCount(), 3u);  // the dead owner went once no dispatch held the list
+}
+
 TEST(Event, DuplicatesRunTwiceAndOneRemovalRemovesBoth) {
     std::vector<std::string> log;
     Recorder a(&log, "a");
