@@ -1,9 +1,11 @@
 #include "selfie/register_selfie_types.h"
 
 #include "selfie/heads/register_heads_types.h"
+#include "selfie/screen/register_screen_types.h"
 #include "selfie/tracking/register_tracking_types.h"
 
 void RegisterSelfieTypes(engine::TypeRegistry& registry) {
     RegisterHeadsTypes(registry);
     RegisterTrackingTypes(registry);
+    RegisterScreenTypes(registry);
 }
