@@ -1,5 +1,6 @@
 #include "selfie/register_selfie_types.h"
 
+#include "selfie/effects/register_effects_types.h"
 #include "selfie/heads/register_heads_types.h"
 #include "selfie/screen/register_screen_types.h"
 #include "selfie/tracking/register_tracking_types.h"
@@ -8,4 +9,5 @@ void RegisterSelfieTypes(engine::TypeRegistry& registry) {
     RegisterHeadsTypes(registry);
     RegisterTrackingTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterEffectsTypes(registry);
 }
