@@ -1,6 +1,7 @@
 #include "selfie/effects/scroll_normal_simple_nimbo.h"
 
 #include "engine/core/clock.h"
+#include "selfie/effects/effects_gate.h"
 #include "selfie/screen/state_manager.h"
 
 namespace TorqFramework {
@@ -13,7 +14,8 @@ void ScrollNormalSimpleNimbo::Update() {
     if (!Zorbel::SelfieMode::StateManager::IsSelecting() || !HeadShown()) return;
     timer += engine::Time::deltaTime();
     const float weight = rend.Get()->GetBlendShapeWeight(kBlendShape);
-    if (weight > threshold && !isPlaying && frameFinished && timer > duration) {
+    if (weight > threshold && Zorbel::SelfieMode::EffectsAllowed(transformEffect) && !isPlaying &&
+        frameFinished && timer > duration) {
         timer = 0.0f;
         StopEffect();
         if (engine::Renderer* overlay = effectRenderer.Get()) overlay->GetSceneObject().SetActive(true);

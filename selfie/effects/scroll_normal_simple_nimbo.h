@@ -1,10 +1,10 @@
 #pragma once
 // `ScrollNormalSimpleNimbo`: the Quadfist head's scrolling overlay. While the selfie screen is
 // selecting and the head is shown, a blend shape 1 weight above `threshold` starts the effect when
-// none is playing and more than `duration` seconds have passed since the last start: the overlay
-// appears, its material's main and "_BumpMap" offsets scroll once a frame, and the Quadfist wipe
-// starts. After `duration` seconds the scroll stops, the offsets go back to zero and the overlay
-// hides; a new start then needs the expression again.
+// no transformation show bars effects, none is playing and more than `duration` seconds have
+// passed since the last start: the overlay appears, its material's main and "_BumpMap" offsets
+// scroll once a frame, and the Quadfist wipe starts. After `duration` seconds the scroll stops,
+// the offsets go back to zero and the overlay hides; a new start then needs the expression again.
 //
 // The scroll is a chain of one-frame routines, each starting the next at the end of its frame. The
 // step after the head goes inactive stops the effect. Being disabled (also with the head, when
@@ -17,6 +17,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "selfie/effects/quadfist_screen_effect_controller.h"
+#include "selfie/show/transform_effect.h"
 
 namespace TorqFramework {
 
@@ -37,6 +38,7 @@ class ScrollNormalSimpleNimbo : public engine::Component {
     engine::Ref<engine::SkinnedMeshRenderer> rend;
     bool isPlaying = false;
     bool frameFinished = true;
+    engine::Ref<Zorbel::SelfieMode::TransformEffect> transformEffect;
 
     void StopEffect();
 
@@ -53,6 +55,7 @@ class ScrollNormalSimpleNimbo : public engine::Component {
             .Field("rend", &ScrollNormalSimpleNimbo::rend)
             .Field("isPlaying", &ScrollNormalSimpleNimbo::isPlaying)
             .Field("frameFinished", &ScrollNormalSimpleNimbo::frameFinished)
+            .Field("transformEffect", &ScrollNormalSimpleNimbo::transformEffect)
             .Method("StopEffect", &ScrollNormalSimpleNimbo::StopEffect);
     }
 
