@@ -19,7 +19,7 @@ void ScrollNormalSimpleNimbo::Update() {
         timer = 0.0f;
         StopEffect();
         if (engine::Renderer* overlay = effectRenderer.Get()) overlay->GetSceneObject().SetActive(true);
-        StartRoutine(PlayEffect(), "PlayEffect");
+        StartRoutine(PlayEffect(++m_effect), "PlayEffect");
         if (Zorbel::SelfieMode::QuadfistScreenEffectController* wipe = screenEffect.Get())
             wipe->StartEffect();
     }
@@ -45,7 +45,7 @@ void ScrollNormalSimpleNimbo::StopEffect() {
 
 // One step of the scroll. The next step is started at the end of this frame and so first waits
 // for the end of the next one; this step then marks its frame finished after the next one began.
-engine::Routine ScrollNormalSimpleNimbo::PlayEffect() {
+engine::Routine ScrollNormalSimpleNimbo::PlayEffect(unsigned effect) {
     isPlaying = true;
     frameFinished = false;
     const float dt = engine::Time::deltaTime();
@@ -59,9 +59,10 @@ engine::Routine ScrollNormalSimpleNimbo::PlayEffect() {
     }
     if (timer > duration) StopEffect();
     co_await engine::WaitForEndOfFrame();
+    if (effect != m_effect) co_return;
     if (isPlaying) {
         if (HeadShown()) {
-            StartRoutine(PlayEffect(), "PlayEffect");
+            StartRoutine(PlayEffect(effect), "PlayEffect");
         } else {
             StopEffect();
         }

@@ -9,6 +9,8 @@
 // The scroll is a chain of one-frame routines, each starting the next at the end of its frame. The
 // step after the head goes inactive stops the effect. Being disabled (also with the head, when
 // placed on it) stops the effect too and re-arms it, since the chain dies with its object.
+// Each start numbers its chain: the step that a stopped effect left waiting ends on its own
+// instead of joining the next effect's chain, which would scroll that one twice a frame.
 // Without a head mesh the effect is idle; a missing overlay or wipe skips its steps.
 
 #include "engine/reflect/type_builder.h"
@@ -65,8 +67,10 @@ class ScrollNormalSimpleNimbo : public engine::Component {
     void OnDisable() override;
 
   private:
-    engine::Routine PlayEffect();
+    engine::Routine PlayEffect(unsigned effect);
     bool HeadShown() const;
+
+    unsigned m_effect = 0;  // the number of the latest start
 };
 
 }  // namespace TorqFramework

@@ -147,6 +147,25 @@ TEST_F(QuadfistTest, HeldExpressionScrollsTheOverlayForItsDurationAndStartsTheWi
     EXPECT_EQ(BumpOffset(), engine::Vector2(0.0f));
 }
 
+TEST_F(QuadfistTest, ExpressionHeldPastTheDurationStartsAgainAtTheGivenSpeed) {
+    BuildHead();
+    Smile();
+    nimbo->timer = 5.0f;
+    world.Step();
+    ASSERT_TRUE(nimbo->isPlaying);
+    bool stopped = false;
+    for (int i = 0; i < 120 && !(stopped && nimbo->isPlaying); ++i) {
+        world.Step(kDt);
+        stopped = stopped || !nimbo->isPlaying;
+    }
+    ASSERT_TRUE(stopped && nimbo->isPlaying) << "stopped after its duration and started again";
+    world.Step(kDt);
+    const engine::Vector2 main = MainOffset();
+    world.StepFrames(4, kDt);
+    EXPECT_NEAR(MainOffset().x - main.x, 4 * kDt * 1.0f, 1e-4f) << "one scroll step a frame, not two";
+    EXPECT_NEAR(MainOffset().y - main.y, 4 * kDt * 2.0f, 1e-4f);
+}
+
 TEST_F(QuadfistTest, ScrollStopsAtTheStepAfterTheHeadGoesInactive) {
     BuildHead();
     Smile();
