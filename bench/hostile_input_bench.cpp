@@ -130,14 +130,15 @@ BENCHMARK(BM_SaveRecordManyBoosters)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// A scene of `n` objects, each with a rigid body and a box collider, loaded and activated.
-void BM_SceneManyRigidBodies(benchmark::State& state) {
+// A scene of `n` objects, each with a rigid body and a box collider, loaded, activated and run
+// for one frame; spaced a unit apart, or all stacked at the origin.
+void SceneOfRigidBodies(benchmark::State& state, bool stacked) {
     const auto n = static_cast<int>(state.range(0));
     std::string text = "{\"objects\":[";
     for (int i = 0; i < n; ++i) {
         const std::string id = std::to_string(i * 3 + 1);
         text += std::string(i ? "," : "") + "{\"id\":" + id +
-                ",\"name\":\"b\",\"position\":{\"x\":" + std::to_string(i) +
+                ",\"name\":\"b\",\"position\":{\"x\":" + std::to_string(stacked ? 0 : i) +
                 ",\"y\":0,\"z\":0},\"components\":[{\"id\":" + std::to_string(i * 3 + 2) +
                 ",\"type\":\"engine.Rigidbody\",\"fields\":{}},{\"id\":" + std::to_string(i * 3 + 3) +
                 ",\"type\":\"engine.BoxCollider\",\"fields\":{}}]}";
@@ -164,6 +165,19 @@ void BM_SceneManyRigidBodies(benchmark::State& state) {
     }
     Report(state, text.size());
 }
+void BM_SceneManyRigidBodies(benchmark::State& state) {
+    SceneOfRigidBodies(state, false);
+}
+void BM_SceneStackedRigidBodies(benchmark::State& state) {
+    SceneOfRigidBodies(state, true);
+}
+BENCHMARK(BM_SceneStackedRigidBodies)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneManyRigidBodies)
     ->Arg(250)
     ->Arg(500)
