@@ -1,7 +1,8 @@
 # The two commands of the project: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+SECONDS ?= 60
 
-.PHONY: deps test run build-dev build-release bench clean format
+.PHONY: deps test run build-dev build-release bench clean format build-fuzz fuzz fuzz-replay
 
 deps:
 	./scripts/install-deps
@@ -25,6 +26,19 @@ run: build-release
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The libFuzzer targets of tests/fuzz (clang; not needed by `make test`).
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Every fuzz target at once for SECONDS seconds.
+fuzz: build-fuzz
+	./scripts/run-fuzz $(SECONDS)
+
+# Every fuzz target over its regression inputs (a few seconds; CI runs it).
+fuzz-replay: build-fuzz
+	./scripts/run-fuzz --replay
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

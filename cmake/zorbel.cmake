@@ -2,8 +2,9 @@
 
 # Warnings for our own code; third-party headers come in as SYSTEM includes.
 function(zorbel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                         -Wnon-virtual-dtor -Wno-unused-parameter -Werror
+  # -Wshadow=local is GCC's spelling; the fuzz preset builds with clang and without -Werror.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+                         -Wnon-virtual-dtor -Wno-unused-parameter $<$<BOOL:${ZORBEL_WERROR}>:-Werror>
                          # GCC 12 reports false positives of these at -O3 in std::string code.
                          $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
 endfunction()

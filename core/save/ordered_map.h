@@ -1,6 +1,7 @@
 #pragma once
 // A small map that keeps its entries in insertion order (the save record's maps are walked and
-// stored in that order). Look-ups are linear; the maps hold at most a few dozen entries.
+// stored in that order). Look-ups are linear; the maps hold a few dozen entries in play, though a
+// stored record read from outside may hold many, so whole rebuilds go through AppendNew.
 
 #include <utility>
 #include <vector>
@@ -39,7 +40,14 @@ class OrderedMap {
         return entries_.back().second;
     }
 
+    // Appends without looking the key up: for callers that know it is not stored yet.
+    V& AppendNew(const K& key, V value) {
+        entries_.emplace_back(key, std::move(value));
+        return entries_.back().second;
+    }
+
     void Clear() { entries_.clear(); }
+    void Reserve(std::size_t count) { entries_.reserve(count); }
     std::size_t Size() const { return entries_.size(); }
     auto begin() { return entries_.begin(); }
     auto end() { return entries_.end(); }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/clock.h"
 
@@ -48,11 +49,24 @@ void Flatten(const OrderedMap<K, V>& map, std::vector<K>& keys, std::vector<V>& 
 }
 
 // Pairs up to the shorter list; a key stored twice keeps its first position and its last value.
+// The positions are found through a hash index, so a stored record with many keys rebuilds in
+// linear time.
 template <class K, class V>
 void Rebuild(OrderedMap<K, V>& map, const std::vector<K>& keys, const std::vector<V>& values) {
     map.Clear();
     const std::size_t n = keys.size() < values.size() ? keys.size() : values.size();
-    for (std::size_t i = 0; i < n; ++i) map.Set(keys[i], values[i]);
+    map.Reserve(n);
+    std::unordered_map<K, V*> stored;
+    stored.reserve(n);
+    // Pointers into the map stay valid: the reserve above covers every append.
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [at, added] = stored.try_emplace(keys[i], nullptr);
+        if (added) {
+            at->second = &map.AppendNew(keys[i], values[i]);
+        } else {
+            *at->second = values[i];
+        }
+    }
 }
 
 }  // namespace

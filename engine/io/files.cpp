@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -80,6 +82,44 @@ bool writeAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// The side files of writes of `path` are "<file>.tmp-<unique>" in its folder.
+std::string temporaryPrefix(const std::filesystem::path& path) {
+    return path.filename().string() + ".tmp-";
+}
+
+// Creates a new side file for a write of `path`: a fresh name, never an existing entry (so a link
+// or a folder placed there cannot redirect or block the write). The descriptor, or -1 with errno
+// set.
+int createTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char unique[32];
+        std::snprintf(unique, sizeof unique, "%08x%08x", random(), random());
+        temporary = path;
+        temporary.replace_filename(temporaryPrefix(path) + unique);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes side files that earlier writes of `path` left behind (a process that died between the
+// write and the rename). Only files and links go; a folder of that name is left alone.
+void removeStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = temporaryPrefix(path);
+    std::error_code ec;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == std::filesystem::file_type::directory) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
 // Flushes the folder entry of a rename to the disk; failures only cost durability, not atomicity.
@@ -156,7 +196,9 @@ ReadResult Files::ReadAllText(const std::filesystem::path& path, std::string& ou
         error = "empty file path";
         return ReadResult::Failed;
     }
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a FIFO or a device where a file belongs would otherwise hold the open (and
+    // the game) until a writer comes. Such files are refused just below.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.Valid()) {
         const int e = errno;
         error = describeErrno("Cannot open", path, e);
@@ -210,10 +252,9 @@ bool Files::WriteAllText(const std::filesystem::path& path, std::string_view tex
         error = "'" + path.string() + "' is not a file path";
         return false;
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    removeStaleTemporaries(path);
+    std::filesystem::path temporary;
+    FileDescriptor fd(createTemporary(path, temporary));
     if (!fd.Valid()) {
         error = describeErrno("Cannot create", temporary, errno);
         return false;

@@ -10,9 +10,12 @@
 //     }
 //
 // Text is UTF-8: a byte-order mark is dropped on read and never written. Reads are refused above
-// kMaxTextFileBytes. Writes are atomic: the text goes to "<file>.tmp" in the same folder, is flushed
-// to the disk, then renamed over the file, so a crash leaves either the old or the new file whole.
-// Writes do not create missing folders.
+// kMaxTextFileBytes, and so is anything but a regular file (a FIFO or a device is refused without
+// waiting on it). Writes are atomic: the text goes to a new side file "<file>.tmp-<unique>" in the
+// same folder (created afresh, never through an existing entry), is flushed to the disk, then
+// renamed over the file, so a crash leaves either the old or the new file whole; side files that an
+// interrupted write left are removed by the next write of that file. Writes do not create missing
+// folders.
 //
 // The folders are set by the app at start-up (tests use a temporary folder); an unset folder is an
 // empty path. Names that come from outside (resource names) are checked by IsSafeRelativePath.

@@ -1,6 +1,8 @@
 #include "engine/io/json_record.h"
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "engine/io/limits.h"
 
@@ -66,9 +68,38 @@ bool TryParseJson(std::string_view text, Json& out, std::string& error) {
     return false;
 }
 
+namespace {
+
+// The deepest nesting of containers in `value`, counted as the reader counts it, without recursion.
+int JsonDepth(const OrderedJson& value) {
+    std::vector<std::pair<const OrderedJson*, int>> pending{{&value, 1}};
+    int deepest = 0;
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        if (depth > deepest) deepest = depth;
+        for (const OrderedJson& child : *node) pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
+}  // namespace
+
 bool TryDumpJson(const OrderedJson& value, std::string& out, std::string& error) {
+    // What is written must read back: the reader's limits hold for the writer too.
+    if (JsonDepth(value) > kMaxJsonDepth) {
+        error = "JSON value is nested deeper than the limit of " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     try {
-        out = value.dump(-1, ' ', false, OrderedJson::error_handler_t::strict);
+        std::string text = value.dump(-1, ' ', false, OrderedJson::error_handler_t::strict);
+        if (text.size() > kMaxJsonBytes) {
+            error = "JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                    std::to_string(kMaxJsonBytes) + " bytes";
+            return false;
+        }
+        out = std::move(text);
         return true;
     } catch (const OrderedJson::exception& e) {
         error = e.what();

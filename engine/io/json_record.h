@@ -15,7 +15,9 @@
 // of the record that replaces it only when everything was read, so a failed read leaves the record
 // as it was. A record that cannot be copied is read with TryFromJsonInPlace instead.
 //
-// Input is refused above kMaxJsonBytes or kMaxJsonDepth (engine/io/limits.h). Nothing throws:
+// Input is refused above kMaxJsonBytes or kMaxJsonDepth (engine/io/limits.h), and so is output, so
+// that whatever is written reads back (floats are written in their shortest round-trip form and
+// read back to the same value, the largest finite one included). Nothing throws:
 // failures return false with the text in `error`.
 
 #include <string>
@@ -30,7 +32,8 @@ namespace engine {
 // Parses text within the size and depth limits.
 bool TryParseJson(std::string_view text, Json& out, std::string& error);
 
-// Compact text of a built value; fails on text that is not valid UTF-8.
+// Compact text of a built value; fails on text that is not valid UTF-8 and on a value past the
+// reader's size or depth limit.
 bool TryDumpJson(const OrderedJson& value, std::string& out, std::string& error);
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -26,6 +27,7 @@ struct Store final : WorldService {
     bool dirty = false;
     std::filesystem::path file;  // the file the entries were read from; empty when the folder was unset
     std::map<std::string, Value, std::less<>> entries;
+    std::size_t entryBytes = 0;  // the stored text of every entry, as written, without separators
 
     ~Store() override;
 };
@@ -38,6 +40,7 @@ Store& store() {
     detached.dirty = false;
     detached.file.clear();
     detached.entries.clear();
+    detached.entryBytes = 0;
     return detached;
 }
 
@@ -51,6 +54,30 @@ void forget(Store& s) {
     s.dirty = false;
     s.file.clear();
     s.entries.clear();
+    s.entryBytes = 0;
+}
+
+std::size_t storedTextSize(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace).size();
+}
+
+// The bytes of `"key":value` in the written store.
+std::size_t storedEntrySize(std::string_view key, const Value& value) {
+    const std::size_t valueSize = std::visit(
+        [](const auto& v) -> std::size_t {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) {
+                return std::to_string(v).size();
+            } else {
+                return storedTextSize(v);
+            }
+        },
+        value);
+    return storedTextSize(std::string(key)) + 1 + valueSize;
+}
+
+// The written store's size: the braces, the entries and a comma between each two.
+std::size_t storedSize(std::size_t entryBytes, std::size_t entryCount) {
+    return 2 + entryBytes + (entryCount > 0 ? entryCount - 1 : 0);
 }
 
 bool writeStore(Store& s) {
@@ -61,8 +88,8 @@ bool writeStore(Store& s) {
     std::string text;
     try {
         Json document = Json::object();
-        for (const auto& [key, value] : s.entries)
-            std::visit([&](const auto& v) { document[key] = v; }, value);
+        for (const auto& entry : s.entries)
+            std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
         // Text that is not UTF-8 (a downloaded page kept as a string) is stored with replacement
         // characters rather than failing the whole save.
         text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -85,6 +112,7 @@ bool writeStore(Store& s) {
 
 void readStore(Store& s, const std::filesystem::path& file) {
     s.entries.clear();
+    s.entryBytes = 0;
     s.dirty = false;
     s.file = file;
     s.loaded = true;
@@ -113,10 +141,12 @@ void readStore(Store& s, const std::filesystem::path& file) {
     }
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
-            s.entries.emplace(key, value.get<std::string>());
+            const auto [at, added] = s.entries.emplace(key, value.get<std::string>());
+            if (added) s.entryBytes += storedEntrySize(at->first, at->second);
         } else if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
                    value <= std::numeric_limits<int>::max()) {
-            s.entries.emplace(key, value.get<int>());
+            const auto [at, added] = s.entries.emplace(key, value.get<int>());
+            if (added) s.entryBytes += storedEntrySize(at->first, at->second);
         } else {
             LogWarning("Preferences key '{}' holds {}, which is neither an int nor a string; it is dropped",
                        key, value.dump());
@@ -146,14 +176,26 @@ Store& loadedStore() {
     return s;
 }
 
+// A change that would make the stored text larger than its reader accepts is refused here, so
+// that every later save can still be written and read back.
 void change(std::string_view key, Value value) {
     Store& s = loadedStore();
     auto it = s.entries.find(key);
+    const std::size_t oldSize = it == s.entries.end() ? 0 : storedEntrySize(key, it->second);
+    const std::size_t newSize = storedEntrySize(key, value);
+    const std::size_t count = s.entries.size() + (it == s.entries.end() ? 1 : 0);
+    const std::size_t total = storedSize(s.entryBytes - oldSize + newSize, count);
+    if (total > kMaxJsonBytes) {
+        LogError("Preferences key '{}' not changed: the store would be {} bytes, over the limit of {} bytes",
+                 key.substr(0, 64), total, kMaxJsonBytes);
+        return;
+    }
     if (it == s.entries.end()) {
         s.entries.emplace(std::string(key), std::move(value));
     } else {
         it->second = std::move(value);
     }
+    s.entryBytes = s.entryBytes - oldSize + newSize;
     s.dirty = true;
 }
 
@@ -192,6 +234,7 @@ void Preferences::DeleteKey(std::string_view key) {
     Store& s = loadedStore();
     const auto it = s.entries.find(key);
     if (it == s.entries.end()) return;
+    s.entryBytes -= storedEntrySize(it->first, it->second);
     s.entries.erase(it);
     s.dirty = true;
 }
@@ -199,6 +242,7 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::DeleteAll() {
     Store& s = loadedStore();
     s.entries.clear();
+    s.entryBytes = 0;
     s.dirty = true;
 }
 

@@ -9,7 +9,9 @@
 //
 // Integers and strings are separate kinds: a key holds one value of one kind, `GetInt` on a string
 // key (and `GetString` on an integer key) gives the default. A missing, unreadable or corrupt file
-// starts the store empty (the last two are logged); the file is replaced at the next save.
+// starts the store empty (the last two are logged); the file is replaced at the next save. A set
+// that would make the stored text larger than kMaxJsonBytes, which the reader refuses, is refused
+// with an error and keeps the previous value, so the store can always be saved.
 // Main thread only.
 
 #include <string>

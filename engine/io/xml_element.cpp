@@ -36,20 +36,20 @@ bool WriteXmlFormEntries(const XmlFormInfo& form, const void* object, XmlIndente
     return true;
 }
 
-bool ReadXmlFormEntries(const XmlFormInfo& form, pugi::xml_node element, void* object, XmlPath& path,
-                        std::string& error) {
+bool ReadXmlFormEntries(const XmlFormInfo& form, const XmlNamespaces& namespaces, pugi::xml_node element,
+                        void* object, XmlPath& path, std::string& error) {
     // The first element of each name counts; later ones are skipped like unknown elements.
     std::vector<bool> seen(form.entries.size(), false);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const auto ns = XmlElementNamespace(child);
+        const auto ns = namespaces.ElementNamespace(child);
         if (!ns.has_value() || !ns->empty()) continue;
         const std::string_view name = child.name();
         for (std::size_t i = 0; i < form.entries.size(); ++i) {
             if (seen[i] || form.entries[i].name != name) continue;
             seen[i] = true;
             path.Push(name);
-            const bool ok = form.entries[i].read(child, object, path, error);
+            const bool ok = form.entries[i].read(namespaces, child, object, path, error);
             path.Pop();
             if (!ok) return false;
             break;
@@ -58,14 +58,14 @@ bool ReadXmlFormEntries(const XmlFormInfo& form, pugi::xml_node element, void* o
     return true;
 }
 
-bool FindXmlFormRoot(const pugi::xml_document& document, const XmlFormInfo& form, pugi::xml_node& root,
-                     std::string& error) {
+bool FindXmlFormRoot(const pugi::xml_document& document, const XmlNamespaces& namespaces,
+                     const XmlFormInfo& form, pugi::xml_node& root, std::string& error) {
     if (form.root.empty()) {
         error = "the record declares no root element";
         return false;
     }
     root = document.document_element();
-    const auto ns = XmlElementNamespace(root);
+    const auto ns = namespaces.ElementNamespace(root);
     if (std::string_view(root.name()) != form.root || !ns.has_value() || !ns->empty()) {
         error = "expected the root element <" + form.root + ">, found <" + std::string(root.name()) + ">";
         if (ns.has_value() && !ns->empty()) error += " in the namespace \"" + std::string(*ns) + "\"";

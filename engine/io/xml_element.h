@@ -23,9 +23,10 @@
 // elements), and std::optional of any of these (empty is written `<NAME xsi:nil="true" />`; it reads
 // back from that form or from an absent element).
 //
-// Writing: `<?xml version="1.0" encoding="utf-16"?>`, the root with the xsi and xsd namespace
-// declarations, elements in declaration order, two-space indentation, "\n" line ends, `<NAME />` for
-// an element without content. The declared encoding only names the form; the text is UTF-8.
+// Writing refuses, with an error, a document that the reader would refuse (over kMaxXmlBytes or
+// nested deeper than kMaxXmlDepth). `<?xml version="1.0" encoding="utf-16"?>`, the root with the xsi and xsd
+// namespace declarations, elements in declaration order, two-space indentation, "\n" line ends, `<NAME />`
+// for an element without content. The declared encoding only names the form; the text is UTF-8.
 //
 // Reading: the root must be the declared one, in no namespace. Child elements may come in any order;
 // unknown elements are skipped and missing ones keep the record's value. Any value that does not
@@ -42,6 +43,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,8 +66,28 @@ bool TryLoadXml(std::string_view text, pugi::xml_document& document, std::string
 std::string_view XmlLocalName(std::string_view qualifiedName);
 std::string_view XmlPrefix(std::string_view qualifiedName);  // "" when unprefixed
 
+// The namespace declarations of a loaded document, gathered in one walk, so that a reader resolves
+// each name in time bounded by the nesting depth rather than by the attributes of every ancestor.
+// Answers the same as the free functions below; it refers to the document, which must outlive it.
+class XmlNamespaces {
+  public:
+    explicit XmlNamespaces(const pugi::xml_document& document);
+
+    std::optional<std::string_view> Lookup(pugi::xml_node node, std::string_view prefix) const;
+    std::optional<std::string_view> ElementNamespace(pugi::xml_node element) const;
+    pugi::xml_attribute FindAttribute(pugi::xml_node element, std::string_view ns,
+                                      std::string_view localName) const;
+    bool IsNil(pugi::xml_node element) const;
+
+  private:
+    // Prefix ("" for the default namespace) to namespace, as declared on one element.
+    using Bindings = std::unordered_map<std::string_view, std::string_view>;
+    std::unordered_map<const void*, Bindings> declared_;  // by element; only elements that declare
+};
+
 // The namespace bound to `prefix` ("" for the default namespace) where `node` is; nothing for a
-// prefix that is not declared. The default namespace without a declaration is "".
+// prefix that is not declared. The default namespace without a declaration is "". Each call walks
+// the ancestors' attributes: readers of whole documents use XmlNamespaces.
 std::optional<std::string_view> XmlLookupNamespace(pugi::xml_node node, std::string_view prefix);
 
 // The namespace of an element's name; nothing when its prefix is not declared.
@@ -148,6 +170,8 @@ class XmlIndentedWriter {
     void Attribute(std::string_view name, std::string_view value);  // only right after Start
     bool Text(std::string_view text, std::string& error);
     void End();
+    // The deepest nesting of elements written so far (the root counts 1).
+    int Deepest() const { return deepest_; }
 
   private:
     struct Frame {
@@ -158,7 +182,12 @@ class XmlIndentedWriter {
     void CloseStart();
     std::string& out_;
     std::vector<Frame> frames_;
+    int deepest_ = 0;
 };
+
+// Fails unless a document of `bytes` bytes nested `depth` deep is within what TryLoadXml accepts,
+// so that a writer never produces text that its reader refuses.
+bool CheckXmlWithinReadLimits(std::size_t bytes, int depth, std::string& error);
 
 template <class T>
 class XmlForm;
@@ -174,7 +203,9 @@ struct XmlFormEntry {
     std::function<bool(const void* object, XmlIndentedWriter& writer, XmlPath& path, std::string& error)>
         write;
     // `element` is the element named `name`.
-    std::function<bool(pugi::xml_node element, void* object, XmlPath& path, std::string& error)> read;
+    std::function<bool(const XmlNamespaces& namespaces, pugi::xml_node element, void* object, XmlPath& path,
+                       std::string& error)>
+        read;
 };
 
 struct XmlFormInfo {
@@ -187,8 +218,8 @@ const XmlFormInfo& XmlFormOf();
 
 bool WriteXmlFormEntries(const XmlFormInfo& form, const void* object, XmlIndentedWriter& writer,
                          XmlPath& path, std::string& error);
-bool ReadXmlFormEntries(const XmlFormInfo& form, pugi::xml_node element, void* object, XmlPath& path,
-                        std::string& error);
+bool ReadXmlFormEntries(const XmlFormInfo& form, const XmlNamespaces& namespaces, pugi::xml_node element,
+                        void* object, XmlPath& path, std::string& error);
 
 // How a scalar member is spelled as element text.
 template <class T>
@@ -373,22 +404,23 @@ bool WriteXmlElementValue(XmlIndentedWriter& writer, std::string_view name, cons
 }
 
 template <class F>
-bool ReadXmlElementValue(pugi::xml_node element, F& value, XmlPath& path, std::string& error) {
+bool ReadXmlElementValue(const XmlNamespaces& namespaces, pugi::xml_node element, F& value, XmlPath& path,
+                         std::string& error) {
     static_assert(!xml_element_detail::IsVector<F>::value, "declare lists with XmlForm::Array");
     if constexpr (xml_element_detail::IsOptional<F>::value) {
-        if (XmlIsNil(element)) {
+        if (namespaces.IsNil(element)) {
             value.reset();
             return true;
         }
         typename F::value_type inner{};
         if (value.has_value()) inner = *value;
-        if (!ReadXmlElementValue(element, inner, path, error)) return false;
+        if (!ReadXmlElementValue(namespaces, element, inner, path, error)) return false;
         value = std::move(inner);
         return true;
     } else {
-        if (XmlIsNil(element)) return path.Fail(error, "is nil, but the member is not optional");
+        if (namespaces.IsNil(element)) return path.Fail(error, "is nil, but the member is not optional");
         if constexpr (HasXmlForm<F>) {
-            return ReadXmlFormEntries(XmlFormOf<F>(), element, &value, path, error);
+            return ReadXmlFormEntries(XmlFormOf<F>(), namespaces, element, &value, path, error);
         } else {
             std::string text;
             std::string message;
@@ -401,18 +433,18 @@ bool ReadXmlElementValue(pugi::xml_node element, F& value, XmlPath& path, std::s
 
 // Reads the items of a list element: every child element named `itemName` in no namespace.
 template <class F, class A>
-bool ReadXmlItems(pugi::xml_node element, std::string_view itemName, std::vector<F, A>& items, XmlPath& path,
-                  std::string& error) {
+bool ReadXmlItems(const XmlNamespaces& namespaces, pugi::xml_node element, std::string_view itemName,
+                  std::vector<F, A>& items, XmlPath& path, std::string& error) {
     items.clear();
-    if (XmlIsNil(element)) return true;
+    if (namespaces.IsNil(element)) return true;
     std::size_t index = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const auto ns = XmlElementNamespace(child);
+        const auto ns = namespaces.ElementNamespace(child);
         if (!ns.has_value() || !ns->empty() || std::string_view(child.name()) != itemName) continue;
         path.Push(itemName, ++index);
         F item{};
-        const bool ok = ReadXmlElementValue(child, item, path, error);
+        const bool ok = ReadXmlElementValue(namespaces, child, item, path, error);
         path.Pop();
         if (!ok) return false;
         items.push_back(std::move(item));
@@ -440,9 +472,10 @@ class XmlForm {
             const T& owner = *static_cast<const T*>(object);
             return WriteXmlElementValue(writer, name, owner.*member, path, error);
         };
-        entry.read = [member](pugi::xml_node element, void* object, XmlPath& path, std::string& error) {
+        entry.read = [member](const XmlNamespaces& namespaces, pugi::xml_node element, void* object,
+                              XmlPath& path, std::string& error) {
             T& owner = *static_cast<T*>(object);
-            return ReadXmlElementValue(element, owner.*member, path, error);
+            return ReadXmlElementValue(namespaces, element, owner.*member, path, error);
         };
         info_.entries.push_back(std::move(entry));
         return *this;
@@ -472,11 +505,12 @@ class XmlForm {
             writer.End();
             return true;
         };
-        entry.read = [member, item = std::string(itemName)](pugi::xml_node element, void* object,
+        entry.read = [member, item = std::string(itemName)](const XmlNamespaces& namespaces,
+                                                            pugi::xml_node element, void* object,
                                                             XmlPath& path, std::string& error) {
             T& owner = *static_cast<T*>(object);
             std::vector<F, A> items;
-            if (!ReadXmlItems(element, item, items, path, error)) return false;
+            if (!ReadXmlItems(namespaces, element, item, items, path, error)) return false;
             owner.*member = std::move(items);
             return true;
         };
@@ -500,8 +534,8 @@ const XmlFormInfo& XmlFormOf() {
 }
 
 // Checks the document element against the form's root; on success `root` is that element.
-bool FindXmlFormRoot(const pugi::xml_document& document, const XmlFormInfo& form, pugi::xml_node& root,
-                     std::string& error);
+bool FindXmlFormRoot(const pugi::xml_document& document, const XmlNamespaces& namespaces,
+                     const XmlFormInfo& form, pugi::xml_node& root, std::string& error);
 
 // Writes the document head and the root's start with its namespace declarations.
 bool StartXmlFormDocument(XmlIndentedWriter& writer, const XmlFormInfo& form, std::string& error);
@@ -516,6 +550,7 @@ bool TryXmlWrite(const T& record, std::string& out, std::string& error) {
     path.Push(form.root);
     if (!WriteXmlFormEntries(form, &record, writer, path, error)) return false;
     writer.End();
+    if (!CheckXmlWithinReadLimits(text.size(), writer.Deepest(), error)) return false;
     out = std::move(text);
     return true;
 }
@@ -526,12 +561,13 @@ bool TryXmlRead(const std::string& text, T& out, std::string& error) {
     const XmlFormInfo& form = XmlFormOf<T>();
     pugi::xml_document document;
     if (!TryLoadXml(text, document, error)) return false;
+    const XmlNamespaces namespaces(document);
     pugi::xml_node root;
-    if (!FindXmlFormRoot(document, form, root, error)) return false;
+    if (!FindXmlFormRoot(document, namespaces, form, root, error)) return false;
     T copy = out;
     XmlPath path;
     path.Push(form.root);
-    if (!ReadXmlFormEntries(form, root, &copy, path, error)) return false;
+    if (!ReadXmlFormEntries(form, namespaces, root, &copy, path, error)) return false;
     out = std::move(copy);
     return true;
 }

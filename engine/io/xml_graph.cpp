@@ -1,5 +1,7 @@
 #include "engine/io/xml_graph.h"
 
+#include <algorithm>
+
 namespace engine {
 
 // ---- Writer -------------------------------------------------------------------------------------
@@ -17,6 +19,7 @@ void XmlGraphWriter::Start(std::string_view localName, std::string_view ns) {
     out_ += '<';
     out_ += localName;
     frames_.push_back(std::move(frame));
+    deepest_ = std::max(deepest_, static_cast<int>(frames_.size()));
 }
 
 void XmlGraphWriter::Attribute(std::string_view qualifiedName, std::string_view value) {
@@ -111,7 +114,7 @@ bool ReadGraphMembers(const XmlContractInfo& contract, pugi::xml_node element, v
                       XmlGraphContext& context) {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const auto ns = XmlElementNamespace(child);
+        const auto ns = context.namespaces->ElementNamespace(child);
         if (!ns.has_value()) continue;
         const std::string_view local = XmlLocalName(child.name());
         for (const XmlGraphMember& member : contract.members) {
@@ -124,7 +127,8 @@ bool ReadGraphMembers(const XmlContractInfo& contract, pugi::xml_node element, v
 }
 
 int ResolveGraphType(const XmlGraphTypes& graph, pugi::xml_node element, XmlGraphContext& context) {
-    const pugi::xml_attribute type = XmlFindAttribute(element, kXmlSchemaInstanceNamespace, "type");
+    const pugi::xml_attribute type =
+        context.namespaces->FindAttribute(element, kXmlSchemaInstanceNamespace, "type");
     if (!type) {
         const int declared = graph.Find(graph.BaseType());
         if (declared < 0) {
@@ -135,7 +139,7 @@ int ResolveGraphType(const XmlGraphTypes& graph, pugi::xml_node element, XmlGrap
     const std::string_view value = TrimXmlSpace(type.value());
     const std::string_view prefix = XmlPrefix(value);
     const std::string_view local = XmlLocalName(value);
-    const std::optional<std::string_view> ns = XmlLookupNamespace(element, prefix);
+    const std::optional<std::string_view> ns = context.namespaces->Lookup(element, prefix);
     if (!ns.has_value()) {
         context.Fail("i:type \"" + std::string(value) + "\" uses an undeclared prefix");
         return -1;
@@ -148,10 +152,10 @@ int ResolveGraphType(const XmlGraphTypes& graph, pugi::xml_node element, XmlGrap
     return index;
 }
 
-bool FindGraphRoot(const pugi::xml_document& document, const XmlContractInfo& declared, pugi::xml_node& root,
-                   std::string& error) {
+bool FindGraphRoot(const pugi::xml_document& document, const XmlNamespaces& namespaces,
+                   const XmlContractInfo& declared, pugi::xml_node& root, std::string& error) {
     root = document.document_element();
-    const auto ns = XmlElementNamespace(root);
+    const auto ns = namespaces.ElementNamespace(root);
     if (XmlLocalName(root.name()) != declared.name || !ns.has_value() || *ns != declared.ns) {
         error = "expected the root element " + declared.name + " in \"" + declared.ns + "\", found " +
                 std::string(root.name());

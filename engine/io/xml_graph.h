@@ -28,12 +28,13 @@
 // blank-separated names), std::unique_ptr<Base> (one object, nil when empty) and
 // std::vector<std::unique_ptr<Base>> (one element per item named after the base's contract).
 //
-// Writing: no declaration, no indentation. The root is the base's contract name in its namespace,
-// declaring xmlns:i; an object whose class is not the declared one carries i:type with its contract
-// name (prefixed only when its namespace is not the element's). Reading is namespace-aware and
-// tolerant: members in any order, unknown elements skipped, missing members keep their defaults, nil
-// members keep their defaults (nil lists read empty). It fails on another root element or namespace,
-// an unknown i:type, an unknown enumeration name, a malformed value, or text that does not parse.
+// Writing: refused, with an error, past the reader's size or depth limit; no declaration, no indentation. The
+// root is the base's contract name in its namespace, declaring xmlns:i; an object whose class is not the
+// declared one carries i:type with its contract name (prefixed only when its namespace is not the element's).
+// Reading is namespace-aware and tolerant: members in any order, unknown elements skipped, missing members
+// keep their defaults, nil members keep their defaults (nil lists read empty). It fails on another root
+// element or namespace, an unknown i:type, an unknown enumeration name, a malformed value, or text that does
+// not parse.
 
 #include <algorithm>
 #include <concepts>
@@ -70,6 +71,8 @@ class XmlGraphWriter {
     std::string QualifiedValue(std::string_view ns, std::string_view localName);
     bool Text(std::string_view text, std::string& error);
     void End();
+    // The deepest nesting of elements written so far (the root counts 1).
+    int Deepest() const { return deepest_; }
 
   private:
     struct Frame {
@@ -84,12 +87,14 @@ class XmlGraphWriter {
     void CloseStart();
     std::string& out_;
     std::vector<Frame> frames_;
+    int deepest_ = 0;
 };
 
 class XmlGraphTypes;
 
 struct XmlGraphContext {
     const XmlGraphTypes* graph = nullptr;
+    const XmlNamespaces* namespaces = nullptr;  // set while reading
     XmlPath path;
     std::string error;
 
@@ -225,7 +230,7 @@ template <class Base>
 bool ReadGraphObject(pugi::xml_node element, std::unique_ptr<Base>& out, XmlGraphContext& context) {
     const XmlGraph<Base>* graph = GraphOf<Base>(context);
     if (graph == nullptr) return false;
-    if (XmlIsNil(element)) {
+    if (context.namespaces->IsNil(element)) {
         out.reset();
         return true;
     }
@@ -294,12 +299,12 @@ bool ReadGraphValue(pugi::xml_node element, F& value, XmlGraphContext& context) 
         const XmlGraph<Base>* graph = GraphOf<Base>(context);
         if (graph == nullptr) return false;
         F items;
-        if (!XmlIsNil(element)) {
+        if (!context.namespaces->IsNil(element)) {
             const XmlContractInfo& item = graph->Declared();
             std::size_t index = 0;
             for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
                 if (child.type() != pugi::node_element) continue;
-                const auto ns = XmlElementNamespace(child);
+                const auto ns = context.namespaces->ElementNamespace(child);
                 if (!ns.has_value() || *ns != item.ns || XmlLocalName(child.name()) != item.name) continue;
                 context.path.Push(item.name, ++index);
                 std::unique_ptr<Base> object;
@@ -312,7 +317,7 @@ bool ReadGraphValue(pugi::xml_node element, F& value, XmlGraphContext& context) 
         value = std::move(items);
         return true;
     } else {
-        if (XmlIsNil(element)) return true;
+        if (context.namespaces->IsNil(element)) return true;
         std::string text;
         std::string message;
         if (!XmlTextOf(element, text, message)) return context.Fail(message);
@@ -412,13 +417,14 @@ bool TryGraphWrite(const XmlGraph<Base>& graph, const Base* root, std::string& o
         error = context.error;
         return false;
     }
+    if (!CheckXmlWithinReadLimits(text.size(), writer.Deepest(), error)) return false;
     out = std::move(text);
     return true;
 }
 
 // Checks the document element against the declared contract's name and namespace.
-bool FindGraphRoot(const pugi::xml_document& document, const XmlContractInfo& declared, pugi::xml_node& root,
-                   std::string& error);
+bool FindGraphRoot(const pugi::xml_document& document, const XmlNamespaces& namespaces,
+                   const XmlContractInfo& declared, pugi::xml_node& root, std::string& error);
 
 // `out` is replaced only on success; a nil root reads as an empty pointer.
 template <class Base>
@@ -426,10 +432,12 @@ bool TryGraphRead(const XmlGraph<Base>& graph, const std::string& text, std::uni
                   std::string& error) {
     pugi::xml_document document;
     if (!TryLoadXml(text, document, error)) return false;
+    const XmlNamespaces namespaces(document);
     pugi::xml_node root;
-    if (!FindGraphRoot(document, graph.Declared(), root, error)) return false;
+    if (!FindGraphRoot(document, namespaces, graph.Declared(), root, error)) return false;
     XmlGraphContext context;
     context.graph = &graph;
+    context.namespaces = &namespaces;
     context.path.Push(graph.Declared().name);
     std::unique_ptr<Base> object;
     if (!ReadGraphObject(root, object, context)) {

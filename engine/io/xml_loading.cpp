@@ -122,6 +122,21 @@ bool TryLoadXml(std::string_view text, pugi::xml_document& document, std::string
     return true;
 }
 
+bool CheckXmlWithinReadLimits(std::size_t bytes, int depth, std::string& error) {
+    if (bytes > kMaxXmlBytes) {
+        error = "the XML text would be " + std::to_string(bytes) + " bytes, over the reading limit of " +
+                std::to_string(kMaxXmlBytes) + " bytes; nothing is written";
+        return false;
+    }
+    if (depth > kMaxXmlDepth) {
+        error = "the XML elements would be nested " + std::to_string(depth) +
+                " deep, over the reading limit of " + std::to_string(kMaxXmlDepth) +
+                " levels; nothing is written";
+        return false;
+    }
+    return true;
+}
+
 std::string_view TrimXmlSpace(std::string_view text) {
     while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsXmlSpace(text.back())) text.remove_suffix(1);
@@ -152,6 +167,69 @@ std::optional<std::string_view> XmlLookupNamespace(pugi::xml_node node, std::str
     }
     if (prefix.empty()) return std::string_view{};
     return std::nullopt;
+}
+
+XmlNamespaces::XmlNamespaces(const pugi::xml_document& document) {
+    // Without recursion: a stack of the elements still to visit.
+    std::vector<pugi::xml_node> pending;
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling())
+        pending.push_back(child);
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (node.type() != pugi::node_element) continue;
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            const std::string_view name = attribute.name();
+            if (name == "xmlns") {
+                declared_[node.internal_object()].emplace(std::string_view{}, attribute.value());
+            } else if (XmlPrefix(name) == "xmlns" && !XmlLocalName(name).empty()) {
+                // The first declaration of a prefix on an element counts, as in XmlLookupNamespace.
+                declared_[node.internal_object()].emplace(XmlLocalName(name), attribute.value());
+            }
+        }
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            pending.push_back(child);
+    }
+}
+
+std::optional<std::string_view> XmlNamespaces::Lookup(pugi::xml_node node, std::string_view prefix) const {
+    if (prefix == "xml") return std::string_view("http://www.w3.org/XML/1998/namespace");
+    if (prefix == "xmlns") return std::string_view("http://www.w3.org/2000/xmlns/");
+    if (!declared_.empty()) {
+        for (; node && node.type() == pugi::node_element; node = node.parent()) {
+            const auto bindings = declared_.find(node.internal_object());
+            if (bindings == declared_.end()) continue;
+            const auto bound = bindings->second.find(prefix);
+            if (bound != bindings->second.end()) return bound->second;
+        }
+    }
+    if (prefix.empty()) return std::string_view{};
+    return std::nullopt;
+}
+
+std::optional<std::string_view> XmlNamespaces::ElementNamespace(pugi::xml_node element) const {
+    return Lookup(element, XmlPrefix(element.name()));
+}
+
+pugi::xml_attribute XmlNamespaces::FindAttribute(pugi::xml_node element, std::string_view ns,
+                                                 std::string_view localName) const {
+    for (pugi::xml_attribute attribute : element.attributes()) {
+        const std::string_view name = attribute.name();
+        const std::string_view prefix = XmlPrefix(name);
+        if (XmlLocalName(name) != localName || prefix == "xmlns" || name == "xmlns") continue;
+        // Unprefixed attributes are in no namespace.
+        const std::optional<std::string_view> attributeNs =
+            prefix.empty() ? std::optional<std::string_view>(std::string_view{}) : Lookup(element, prefix);
+        if (attributeNs.has_value() && *attributeNs == ns) return attribute;
+    }
+    return {};
+}
+
+bool XmlNamespaces::IsNil(pugi::xml_node element) const {
+    const pugi::xml_attribute nil = FindAttribute(element, kXmlSchemaInstanceNamespace, "nil");
+    if (!nil) return false;
+    const std::optional<bool> value = ParseXsdBool(nil.value());
+    return value.has_value() && *value;
 }
 
 std::optional<std::string_view> XmlElementNamespace(pugi::xml_node element) {

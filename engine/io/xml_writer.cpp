@@ -84,6 +84,7 @@ void XmlIndentedWriter::Start(std::string_view name) {
     out_ += '<';
     out_ += name;
     frames_.push_back({std::string(name)});
+    if (static_cast<int>(frames_.size()) > deepest_) deepest_ = static_cast<int>(frames_.size());
 }
 
 void XmlIndentedWriter::Attribute(std::string_view name, std::string_view value) {

@@ -1,5 +1,7 @@
 #include "engine/net/http.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/net/http_socket.h"
 #include "engine/net/http_url.h"
 #include "engine/net/httplib_config.h"
 
@@ -79,6 +82,7 @@ struct WebRequestOwner {
 
 }  // namespace detail
 
+using detail::SocketBytesConsumed;
 using detail::WebRequestOutcome;
 using detail::WebRequestState;
 
@@ -146,6 +150,112 @@ std::string transportErrorText(httplib::Error error) {
     }
 }
 
+// Inflates a gzip or zlib ("deflate") body whole: the stream must end, and nothing but further
+// gzip members may follow it. False with the reason otherwise, or when it inflates past the limit.
+bool inflateBody(const std::string& compressed, std::string& out, std::string& error) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) {  // 15 + 32: a gzip or a zlib header, detected
+        error = "Response body could not be inflated: no memory";
+        return false;
+    }
+    std::string inflated;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    char buffer[64 * 1024];
+    int result = Z_OK;
+    for (;;) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = inflate(&stream, Z_NO_FLUSH);
+        const std::size_t produced = sizeof buffer - stream.avail_out;
+        if (inflated.size() + produced > WebRequest::kMaxBodyBytes) {
+            inflateEnd(&stream);
+            error =
+                "Response body over " + std::to_string(WebRequest::kMaxBodyBytes) + " bytes once inflated";
+            return false;
+        }
+        inflated.append(buffer, produced);
+        if (result == Z_STREAM_END) {
+            if (stream.avail_in == 0) break;
+            // Another gzip member follows.
+            if (inflateReset(&stream) != Z_OK) break;
+            continue;
+        }
+        if (result == Z_OK) continue;
+        // Z_BUF_ERROR with no input left: the stream stopped before its end.
+        break;
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || stream.avail_in != 0) {
+        error = result == Z_BUF_ERROR ? "Response body is truncated: its compressed stream does not end"
+                                      : "Response body does not inflate: it is not valid compressed data";
+        return false;
+    }
+    out = std::move(inflated);
+    return true;
+}
+
+// Watches the connection of a running request while its response headers arrive, and stops the
+// request once more than kMaxHeaderBytes were read from it before they ended: the client library
+// would otherwise keep growing a header line for as long as the server sends one.
+class HeaderWatch {
+  public:
+    explicit HeaderWatch(httplib::Client& client) : client_(client) {
+        client_.set_socket_options([this](socket_t socket) {
+            {
+                std::lock_guard lock(mutex_);
+                socket_ = socket;  // a new connection (one per redirect): its headers are to come
+                headersDone_ = false;
+            }
+            wake_.notify_all();
+        });
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~HeaderWatch() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    HeaderWatch(const HeaderWatch&) = delete;
+    HeaderWatch& operator=(const HeaderWatch&) = delete;
+
+    void HeadersDone() {
+        std::lock_guard lock(mutex_);
+        headersDone_ = true;
+    }
+    bool Exceeded() const { return exceeded_.load(); }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!finished_) {
+            if (headersDone_ || socket_ == INVALID_SOCKET) {
+                wake_.wait(lock);  // until a connection opens or the request ends
+                continue;
+            }
+            wake_.wait_for(lock, std::chrono::milliseconds(2));
+            if (finished_ || headersDone_ || socket_ == INVALID_SOCKET) continue;
+            if (SocketBytesConsumed(socket_) <= WebRequest::kMaxHeaderBytes) continue;
+            exceeded_ = true;
+            lock.unlock();
+            client_.stop();
+            return;
+        }
+    }
+
+    httplib::Client& client_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    socket_t socket_ = INVALID_SOCKET;
+    bool headersDone_ = false;
+    bool finished_ = false;
+    std::atomic<bool> exceeded_{false};
+    std::thread thread_;
+};
+
 template <class Duration>
 std::chrono::microseconds asMicroseconds(Duration d) {
     return std::max(std::chrono::duration_cast<std::chrono::microseconds>(d),
@@ -185,8 +295,11 @@ WebRequestOutcome fetch(WebRequestState& state) {
         client.set_write_timeout(timeout);
         client.set_follow_location(true);
         client.set_keep_alive(false);
+        // Bodies are inflated below, where a stream that does not inflate whole is an error.
+        client.set_decompress(false);
         const ClientRegistration registration(state, client);
         if (!registration.Registered()) return failure(kAbortText);
+        HeaderWatch headerWatch(client);
 
         bool tooLarge = false;
         std::string body;
@@ -194,6 +307,7 @@ WebRequestOutcome fetch(WebRequestState& state) {
             return !state.cancel.load() && SteadyClock::now() < state.deadline;
         };
         const auto onResponse = [&](const httplib::Response& response) {
+            headerWatch.HeadersDone();
             if (response.has_header("Content-Length")) {
                 const auto length = response.get_header_value<std::uint64_t>("Content-Length");
                 if (length > WebRequest::kMaxBodyBytes) {
@@ -213,14 +327,26 @@ WebRequestOutcome fetch(WebRequestState& state) {
             return keepGoing();
         };
         const auto onProgress = [&](std::uint64_t, std::uint64_t) { return keepGoing(); };
-        const httplib::Headers headers{{"User-Agent", "zorbel-engine"}};
+        const httplib::Headers headers{{"User-Agent", "zorbel-engine"}, {"Accept-Encoding", "gzip, deflate"}};
         httplib::Result response = client.Get(state.address.target, headers, onResponse, onBody, onProgress);
 
+        if (headerWatch.Exceeded()) {
+            return failure("Response headers over " + std::to_string(WebRequest::kMaxHeaderBytes) + " bytes");
+        }
         if (response) {
             WebRequestOutcome out;
             out.networkError = false;
             out.status = response->status;
-            out.body = std::move(body);
+            const std::string encoding = response->get_header_value("Content-Encoding");
+            if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") {
+                std::string error;
+                if (!inflateBody(body, out.body, error)) return failure(error);
+            } else if (encoding.empty() || encoding == "identity") {
+                out.body = std::move(body);
+            } else {
+                return failure("Response body has the content encoding \"" + encoding.substr(0, 64) +
+                               "\", which was not asked for");
+            }
             if (out.status >= 400) out.error = "HTTP " + std::to_string(out.status);
             return out;
         }

@@ -14,8 +14,10 @@
 // Only http:// and https:// addresses are fetched (https with the system's certificates); a
 // "#fragment" is not sent; redirects are followed. The whole request, redirects included, must end
 // within the time-out, else it fails as a network error "Request timeout". Bodies over kMaxBodyBytes
-// fail as a network error. A request whose last handle goes is aborted; a world being torn down
-// aborts its requests without waiting for a slow server longer than about a second.
+// (also once inflated) and response headers over kMaxHeaderBytes fail as a network error, and so
+// does a gzip or deflate body that does not inflate whole, or one in another encoding. A request whose last
+// handle goes is aborted; a world being torn down aborts its requests without waiting for a slow server
+// longer than about a second.
 
 #include <cstddef>
 #include <memory>
@@ -36,6 +38,9 @@ class WebRequest {
   public:
     static constexpr float kDefaultTimeoutSeconds = 30.0f;
     static constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
+    // The bytes read from a connection before its response headers end. They count the TLS
+    // handshake and read-ahead too, so this is well above any real set of headers.
+    static constexpr std::size_t kMaxHeaderBytes = 128u * 1024u;
     static constexpr std::size_t kMaxUrlLength = 8192;
 
     // Starts a GET on the current world. `timeoutSeconds` <= 0 means kDefaultTimeoutSeconds.

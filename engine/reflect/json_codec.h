@@ -117,7 +117,12 @@ struct JsonCodec<T> {
         const double v = in.get<double>();
         if (std::is_same_v<T, float> && std::isfinite(v) &&
             std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-            return context.Fail(in.dump() + " is out of range for a float");
+            // The shortest text of the largest float (3.4028235e38) reads as a double just above
+            // it; anything below the halfway point to 2^128 rounds to that float.
+            if (std::fabs(v) >= 0x1.ffffffp127)
+                return context.Fail(in.dump() + " is out of range for a float");
+            value = static_cast<T>(std::copysign(std::numeric_limits<float>::max(), v));
+            return true;
         }
         value = static_cast<T>(v);
         return true;
@@ -245,11 +250,15 @@ struct JsonCodec<std::map<std::string, T, C, A>> {
     }
     static bool Write(Map& value, OrderedJson& out, JsonWriteContext& context) {
         out = OrderedJson::object();
+        // The map's keys are unique, so they are appended: the ordered object's own insert looks
+        // each key up linearly first.
+        auto& members = static_cast<OrderedJson::object_t::Container&>(out.get_ref<OrderedJson::object_t&>());
+        members.reserve(value.size());
         for (auto& [key, item] : value) {
             JsonPathScope scope(context.path, JsonKey{key});
             OrderedJson stored;
             if (!JsonCodec<T>::Write(item, stored, context)) return false;
-            out[key] = std::move(stored);
+            members.emplace_back(key, std::move(stored));
         }
         return true;
     }

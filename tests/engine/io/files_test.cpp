@@ -6,6 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/testing/test_world.h"
 
@@ -22,6 +27,15 @@ std::string rawBytes(const fs::path& path) {
 void putBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// The side files that writes of `file` left in `folder`.
+std::vector<fs::path> sideFiles(const fs::path& folder, const std::string& file) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(file + ".tmp")) found.push_back(entry.path());
+    }
+    return found;
 }
 
 class FilesTest : public ::testing::Test {
@@ -90,7 +104,7 @@ TEST_F(FilesTest, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     std::string error;
     ASSERT_TRUE(Files::WriteAllText(folder / "Weekly.xml", "new", error)) << error;
     EXPECT_EQ(rawBytes(folder / "Weekly.xml"), "new");
-    EXPECT_FALSE(fs::exists(folder / "Weekly.xml.tmp"));
+    EXPECT_TRUE(sideFiles(folder, "Weekly.xml").empty());
 }
 
 TEST_F(FilesTest, WriteIntoAMissingFolderFailsWithoutCreatingIt) {
@@ -110,12 +124,44 @@ TEST_F(FilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
 
     EXPECT_EQ(rawBytes(folder / "Save.json"), "old save");
     // The new text went to the side file only.
-    EXPECT_EQ(rawBytes(folder / "Save.json.tmp"), "new save");
+    const std::vector<fs::path> left = sideFiles(folder, "Save.json");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(rawBytes(left[0]), "new save");
 
-    // The next write goes through despite the leftover.
+    // The next write goes through and removes the leftover.
     ASSERT_TRUE(Files::WriteAllText(folder / "Save.json", "newer save", error)) << error;
     EXPECT_EQ(rawBytes(folder / "Save.json"), "newer save");
-    EXPECT_FALSE(fs::exists(folder / "Save.json.tmp"));
+    EXPECT_TRUE(sideFiles(folder, "Save.json").empty());
+}
+
+TEST_F(FilesTest, AFifoOrAFolderWhereAFileBelongsFailsAtOnce) {
+    // Opened before it was checked, a FIFO would hold the read until a writer came.
+    ASSERT_EQ(::mkfifo((folder / "prefs.json").c_str(), 0600), 0);
+    fs::create_directory(folder / "Save.json");
+    for (const char* name : {"prefs.json", "Save.json"}) {
+        SCOPED_TRACE(name);
+        std::string out = "kept", error;
+        EXPECT_EQ(Files::ReadAllText(folder / name, out, error), ReadResult::Failed);
+        EXPECT_EQ(out, "kept");
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+}
+
+TEST_F(FilesTest, ALinkOrAFolderAtTheOldSideFileNameNeitherRedirectsNorBlocksAWrite) {
+    putBytes(folder / "target.txt", "not to be touched");
+    fs::create_symlink(folder / "target.txt", folder / "Save.json.tmp");
+    // A link with the name of a side file: removed as a leftover, its target left alone.
+    fs::create_symlink(folder / "target.txt", folder / "Save.json.tmp-00000000");
+    fs::create_directory(folder / "Weekly.xml.tmp");
+    fs::create_directory(folder / "Weekly.xml.tmp-00000000");
+    std::string error;
+    ASSERT_TRUE(Files::WriteAllText(folder / "Save.json", "save", error)) << error;
+    ASSERT_TRUE(Files::WriteAllText(folder / "Weekly.xml", "weekly", error)) << error;
+    EXPECT_EQ(rawBytes(folder / "target.txt"), "not to be touched");
+    EXPECT_EQ(rawBytes(folder / "Save.json"), "save");
+    EXPECT_EQ(rawBytes(folder / "Weekly.xml"), "weekly");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "Save.json.tmp-00000000")));
+    EXPECT_TRUE(fs::is_directory(folder / "Weekly.xml.tmp-00000000"));
 }
 
 TEST_F(FilesTest, FoldersAreEmptyUntilSetAndKeepWhatWasSet) {

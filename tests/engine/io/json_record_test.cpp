@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -378,6 +381,105 @@ TEST(JsonRecord, RefusesDeepNestingButAcceptsItUpToTheLimit) {
     // Brackets inside strings are text, not nesting.
     const std::string quoted = "[\"" + std::string(200, '[') + "\\\"" + std::string(200, '{') + "\"]";
     EXPECT_TRUE(engine::TryParseJson(quoted, value, error)) << error;
+}
+
+// Whatever the writer produces, the reader accepts: at the limits the two agree.
+TEST(JsonRecordLimits, FloatsAtTheEndsOfTheirRangeReadBackToTheSameValue) {
+    struct Floats {
+        float m_float = 0.0f;
+        double m_double = 0.0;
+        static void Reflect(engine::TypeBuilder<Floats>& t) {
+            t.Field("m_float", &Floats::m_float).Field("m_double", &Floats::m_double);
+        }
+    };
+    const struct {
+        const char* name;
+        float f;
+        double d;
+    } cases[] = {
+        {"largest", std::numeric_limits<float>::max(), std::numeric_limits<double>::max()},
+        {"most negative", std::numeric_limits<float>::lowest(), std::numeric_limits<double>::lowest()},
+        {"smallest normal", std::numeric_limits<float>::min(), std::numeric_limits<double>::min()},
+        {"smallest subnormal", std::numeric_limits<float>::denorm_min(),
+         std::numeric_limits<double>::denorm_min()},
+        {"one past a tenth", std::nextafter(0.1f, 1.0f), std::nextafter(0.1, 1.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Floats record;
+        record.m_float = c.f;
+        record.m_double = c.d;
+        std::string text, error;
+        ASSERT_TRUE(engine::TryToJson(record, text, error)) << error;
+        Floats back;
+        ASSERT_TRUE(engine::TryFromJson(text, back, error)) << error << " in " << text;
+        EXPECT_EQ(back.m_float, c.f) << text;
+        EXPECT_EQ(back.m_double, c.d) << text;
+    }
+    // Past the halfway point to the next power of two a number no longer rounds to a float.
+    Floats record;
+    std::string error;
+    EXPECT_TRUE(engine::TryFromJson(R"({"m_float":3.40282356e38})", record, error)) << error;
+    EXPECT_EQ(record.m_float, std::numeric_limits<float>::max());
+    EXPECT_FALSE(engine::TryFromJson(R"({"m_float":3.4028236e38})", record, error));
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+}
+
+TEST(JsonRecordLimits, TextOfExactlyTheSizeLimitWritesAndReadsBackOneByteMoreIsRefused) {
+    struct Note {
+        std::string m_text;
+        static void Reflect(engine::TypeBuilder<Note>& t) { t.Field("m_text", &Note::m_text); }
+    };
+    const std::size_t frame = std::string(R"({"m_text":""})").size();
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(extra);
+        Note record;
+        record.m_text.assign(engine::kMaxJsonBytes - frame + extra, 'a');
+        std::string text = "previous", error;
+        if (extra == 0) {
+            ASSERT_TRUE(engine::TryToJson(record, text, error)) << error;
+            EXPECT_EQ(text.size(), engine::kMaxJsonBytes);
+            Note back;
+            ASSERT_TRUE(engine::TryFromJson(text, back, error)) << error;
+            EXPECT_EQ(back.m_text, record.m_text);
+        } else {
+            EXPECT_FALSE(engine::TryToJson(record, text, error));
+            EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
+            EXPECT_EQ(text, "previous");
+        }
+    }
+}
+
+TEST(JsonRecordLimits, AValueNestedPastTheReadersLimitIsNotWritten) {
+    std::string error, text = "previous";
+    engine::OrderedJson value = engine::OrderedJson::array();
+    for (int depth = 1; depth < engine::kMaxJsonDepth; ++depth) value = engine::OrderedJson::array({value});
+    ASSERT_TRUE(engine::TryDumpJson(value, text, error)) << error;
+    engine::Json back;
+    EXPECT_TRUE(engine::TryParseJson(text, back, error)) << error;
+
+    value = engine::OrderedJson::object({{"deeper", value}});
+    text = "previous";
+    EXPECT_FALSE(engine::TryDumpJson(value, text, error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    EXPECT_EQ(text, "previous");
+}
+
+TEST(JsonRecordLimits, AMapWrittenByAppendingKeepsItsKeysSortedAndReadsBack) {
+    struct Table {
+        std::map<std::string, int> m_entries;
+        static void Reflect(engine::TypeBuilder<Table>& t) { t.Field("m_entries", &Table::m_entries); }
+    };
+    Table record;
+    for (int i = 0; i < 1000; ++i) record.m_entries["k" + std::to_string(i)] = i;
+    std::string text, error;
+    ASSERT_TRUE(engine::TryToJson(record, text, error)) << error;
+    // The stored object lists the keys in the map's order.
+    EXPECT_TRUE(text.starts_with(R"({"m_entries":{"k0":0,"k1":1,"k10":10,"k100":100,"k101":101,)"))
+        << text.substr(0, 80);
+    Table back;
+    ASSERT_TRUE(engine::TryFromJson(text, back, error)) << error;
+    EXPECT_EQ(back.m_entries, record.m_entries);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/io/limits.h"
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -162,7 +163,11 @@ TEST_F(PreferencesTest, ASaveInterruptedBeforeTheRenameKeepsThePreviousStore) {
     EXPECT_FALSE(Preferences::Save());
     EXPECT_TRUE(world->Logs().Contains(LogLevel::Error, "Preferences not saved"));
     EXPECT_TRUE(Preferences::HasUnsavedChanges());
-    EXPECT_TRUE(fs::exists(folder / (std::string(Preferences::kFileName) + ".tmp")));
+    bool sideFileLeft = false;
+    for (const auto& entry : fs::directory_iterator(folder))
+        sideFileLeft |=
+            entry.path().filename().string().starts_with(std::string(Preferences::kFileName) + ".tmp-");
+    EXPECT_TRUE(sideFileLeft);
 
     // The process dies there; the next run reads the store of the last complete save.
     Files::SetInterruptBeforeRenameForTests(false);
@@ -224,6 +229,39 @@ TEST_F(PreferencesTest, TextThatIsNotUtf8StillSaves) {
     Preferences::ResetForTests();
     EXPECT_EQ(Preferences::GetInt("AgreementAccepted"), 1);
     EXPECT_EQ(Preferences::GetString("PrivacyHTML"), "caf\xEF\xBF\xBD");
+}
+
+// A store that its reader would refuse is never made: the set that would pass the limit is
+// refused, and everything else still saves.
+TEST_F(PreferencesTest, AStringThatFillsTheStoreExactlyIsSavedOneByteMoreIsRefused) {
+    Preferences::SetInt("MUSIC_ENABLED", 1);
+    const std::size_t frame = std::string(R"({"MUSIC_ENABLED":1,"TermsHTML":""})").size();
+    const std::string fits(kMaxJsonBytes - frame, 'a');
+
+    Preferences::SetString("TermsHTML", fits + "b");
+    EXPECT_TRUE(world->Logs().Contains(LogLevel::Error, "Preferences key 'TermsHTML' not changed"));
+    EXPECT_FALSE(Preferences::HasKey("TermsHTML"));
+
+    Preferences::SetString("TermsHTML", fits);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(fs::file_size(file()), kMaxJsonBytes);
+
+    // Growing the kept value past the limit keeps it as it was; a non-UTF-8 byte is stored as
+    // three, and counts so.
+    Preferences::SetString("TermsHTML", std::string(kMaxJsonBytes - frame - 2, 'a') + "\xE9");
+    Preferences::SetInt("MUSIC_ENABLED", 10);
+    EXPECT_EQ(world->Logs().Count(LogLevel::Error), 3u);
+    ASSERT_TRUE(Preferences::Save());
+
+    Restart();
+    EXPECT_EQ(Preferences::GetString("TermsHTML"), fits);
+    EXPECT_EQ(Preferences::GetInt("MUSIC_ENABLED"), 1);
+
+    // Room made by a deletion is room again.
+    Preferences::DeleteKey("MUSIC_ENABLED");
+    Preferences::SetString("TermsHTML", fits + "bcdefghijklmnopqrs");
+    EXPECT_EQ(Preferences::GetString("TermsHTML").size(), fits.size() + 18);
+    EXPECT_TRUE(Preferences::Save());
 }
 
 TEST_F(PreferencesTest, AnotherPersistentFolderHasItsOwnStore) {

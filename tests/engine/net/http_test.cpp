@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -202,6 +211,156 @@ TEST_F(HttpTest, ABodyOverTheLimitIsANetworkError) {
     EXPECT_TRUE(request.IsNetworkError());
     EXPECT_EQ(request.Text(), "");
     EXPECT_NE(request.Error().find("over"), std::string::npos) << request.Error();
+}
+
+// `text` compressed as gzip (windowBits 15 + 16) or as a zlib stream (15).
+std::string compress(const std::string& text, int windowBits) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(HttpTest, CompressedBodiesInflateWholeOrFailAsNetworkErrors) {
+    const std::string text = std::string(5000, 'z') + R"({"missions":[1,2,3]})";
+    const std::string gzip = compress(text, 15 + 16);
+    struct Case {
+        const char* name;
+        std::string encoding;
+        std::string body;
+        std::string expected;  // the body read, or a part of the error
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"gzip", "gzip", gzip, text, false},
+        {"two gzip members", "gzip", gzip + compress("!", 15 + 16), text + "!", false},
+        {"deflate", "deflate", compress(text, 15), text, false},
+        {"not compressed at all", "gzip", "this is plain text", "does not inflate", true},
+        {"truncated", "gzip", gzip.substr(0, gzip.size() / 2), "truncated", true},
+        {"cut just before its trailer", "gzip", gzip.substr(0, gzip.size() - 4), "truncated", true},
+        {"junk after the stream", "gzip", gzip + "junk", "does not inflate", true},
+        {"an encoding not asked for", "br", "\x0b\x02\x80hi\x03", "not asked for", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer::Reply reply;
+        reply.body = c.body;
+        reply.contentType = "application/octet-stream";
+        reply.headers = {{"Content-Encoding", c.encoding}};
+        const std::string path = "/feed/" + std::string(c.name);
+        server.Serve(path, reply);
+        WebRequest request = WebRequest::Get(server.Url(path));
+        ASSERT_TRUE(stepUntilDone(world, request));
+        EXPECT_EQ(request.IsNetworkError(), c.fails);
+        if (c.fails) {
+            EXPECT_EQ(request.StatusCode(), 0);
+            EXPECT_EQ(request.Text(), "");
+            EXPECT_NE(request.Error().find(c.expected), std::string::npos) << request.Error();
+        } else {
+            EXPECT_EQ(request.StatusCode(), 200);
+            EXPECT_EQ(request.Text(), c.expected);
+            EXPECT_EQ(request.Error(), "");
+        }
+    }
+}
+
+TEST_F(HttpTest, ABodyThatInflatesPastTheLimitIsANetworkError) {
+    HttpTestServer::Reply reply;
+    reply.body = compress(std::string(WebRequest::kMaxBodyBytes + 1, 'x'), 15 + 16);
+    reply.contentType = "application/octet-stream";
+    reply.headers = {{"Content-Encoding", "gzip"}};
+    server.Serve("/bomb", reply);
+    WebRequest request = WebRequest::Get(server.Url("/bomb"));
+    ASSERT_TRUE(stepUntilDone(world, request, 20.0));
+    EXPECT_TRUE(request.IsNetworkError());
+    EXPECT_EQ(request.Text(), "");
+    EXPECT_NE(request.Error().find("once inflated"), std::string::npos) << request.Error();
+}
+
+// A server on a loopback port that answers every connection with a status line and then sends
+// `chunk` again and again, until the client goes or the server stops.
+class EndlessHeaderServer {
+  public:
+    explicit EndlessHeaderServer(std::string chunk) : chunk_(std::move(chunk)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~EndlessHeaderServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/feed"; }
+    bool IsRunning() const { return port_ != 0; }
+    std::size_t BytesSent() const { return sent_.load(); }
+
+  private:
+    void Run() {
+        while (!stop_) {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            // Sends give up now and then, so that a stop is noticed even when the client stopped
+            // reading without closing.
+            const timeval wait{0, 50 * 1000};
+            ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            const std::string head = "HTTP/1.1 200 OK\r\n";
+            ::send(connection, head.data(), head.size(), MSG_NOSIGNAL);
+            while (!stop_) {
+                const ssize_t n = ::send(connection, chunk_.data(), chunk_.size(), MSG_NOSIGNAL);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+                if (n <= 0) break;
+                sent_ += static_cast<std::size_t>(n);
+            }
+            ::close(connection);
+        }
+    }
+
+    std::string chunk_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> sent_{0};
+    std::thread thread_;
+};
+
+TEST_F(HttpTest, EndlessResponseHeadersFailTheRequestOnceOverTheLimit) {
+    const struct {
+        const char* name;
+        std::string chunk;
+    } cases[] = {
+        {"one header line that never ends", "X-Long: " + std::string(16 * 1024, 'a')},
+        {"header lines without end", "X-Many: value\r\nX-More: value\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessHeaderServer endless(c.chunk);
+        ASSERT_TRUE(endless.IsRunning());
+        WebRequest request = WebRequest::Get(endless.Url(), 20.0f);
+        ASSERT_TRUE(stepUntilDone(world, request, 20.0));
+        EXPECT_TRUE(request.IsNetworkError());
+        EXPECT_EQ(request.StatusCode(), 0);
+        EXPECT_NE(request.Error().find("Response headers over"), std::string::npos) << request.Error();
+        // The client stopped reading soon after the limit, not at the time-out.
+        EXPECT_LT(endless.BytesSent(), 64u * 1024u * 1024u);
+    }
 }
 
 TEST_F(HttpTest, AnAbortedRequestCompletesAtTheNextFrame) {
