@@ -61,8 +61,8 @@ void Animator::SetController(AnimatorController* newController) {
 
 const AnimatorController* Animator::Current() {
     AnimatorController* c = controller.Get();
-    if (c != built_.Get() || (c && c->IsResolved() != (runs_ != nullptr))) Build(c);
-    return runs_;
+    if (c != built_.Get() || (c && c->IsResolved() != (Runs() != nullptr))) Build(c);
+    return Runs();
 }
 
 void Animator::Build(const AnimatorController* c) {
@@ -71,12 +71,12 @@ void Animator::Build(const AnimatorController* c) {
     built_.Reset(const_cast<AnimatorController*>(c));
     runs_ = (c && c->IsResolved()) ? c : nullptr;
     state_ = -1;
-    if (!runs_) {
+    if (!Runs()) {
         values_.clear();
         return;
     }
     TypeRegistry& registry = TypeRegistry::Global();
-    for (const AnimatorState& s : runs_->states) {
+    for (const AnimatorState& s : Runs()->states) {
         firstBehaviour_.push_back(behaviours_.size());
         for (const StoredBehaviour& stored : s.behaviours) {
             std::string error;
@@ -106,8 +106,8 @@ void Animator::ResetRuntime() {
     nextEvent_ = 0;
     loop_ = 0;
     values_.clear();
-    if (!runs_) return;
-    for (const AnimatorParameter& p : runs_->parameters) {
+    if (!Runs()) return;
+    for (const AnimatorParameter& p : Runs()->parameters) {
         Value v;
         v.f = p.defaultFloat;
         v.i = p.defaultInt;
@@ -120,16 +120,16 @@ void Animator::ResetRuntime() {
 
 const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type,
                                       const char* call) const {
-    if (!runs_) {
+    if (!Runs()) {
         return nullptr;
     }
-    const int index = runs_->FindParameter(name);
+    const int index = Runs()->FindParameter(name);
     if (index < 0) {
         LogWarning("Animator on '{}': {}: the parameter '{}' does not exist", GetSceneObject().Name(), call,
                    name);
         return nullptr;
     }
-    const AnimatorParameterType actual = runs_->parameters[index].type;
+    const AnimatorParameterType actual = Runs()->parameters[index].type;
     if (actual != type && !(IsBoolLike(actual) && IsBoolLike(type))) {
         LogWarning("Animator on '{}': {}: the parameter '{}' is a {}", GetSceneObject().Name(), call, name,
                    TypeName(actual));
@@ -191,8 +191,8 @@ float Animator::GetFloat(std::string_view name) const {
 
 AnimatorStateInfo Animator::InfoOf(int state) const {
     AnimatorStateInfo info;
-    if (!runs_ || state < 0) return info;
-    const AnimatorState& s = runs_->states[static_cast<std::size_t>(state)];
+    if (!Runs() || state < 0) return info;
+    const AnimatorState& s = Runs()->states[static_cast<std::size_t>(state)];
     info.name = s.name;
     info.length = s.length;
     info.speed = s.speed;
@@ -268,7 +268,7 @@ bool Animator::FireEvents(const AnimatorState& s, double before, double after) {
 bool Animator::Holds(const AnimatorTransition& t, double before, double after) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Value& v = values_[static_cast<std::size_t>(c.parameterIndex)];
-        const bool isFloat = runs_->parameters[static_cast<std::size_t>(c.parameterIndex)].type ==
+        const bool isFloat = Runs()->parameters[static_cast<std::size_t>(c.parameterIndex)].type ==
                              AnimatorParameterType::Float;
         const double number = isFloat ? v.f : v.i;
         bool ok = false;
@@ -295,7 +295,7 @@ bool Animator::Holds(const AnimatorTransition& t, double before, double after) c
         if (!ok) return false;
     }
     if (!t.hasExitTime) return true;
-    const AnimatorState& s = runs_->states[static_cast<std::size_t>(state_)];
+    const AnimatorState& s = Runs()->states[static_cast<std::size_t>(state_)];
     const double from = before / s.length;
     const double to = after / s.length;
     if (s.loop && t.exitTime < 1.0f) {
@@ -311,20 +311,20 @@ void Animator::Advance(float dt) {
     const Ref<Component> self(this);
     const unsigned generation = generation_;
     if (state_ < 0) {
-        state_ = runs_->DefaultStateIndex();
+        state_ = Runs()->DefaultStateIndex();
         time_ = 0.0;
         nextEvent_ = 0;
         loop_ = 0;
-        if (!CallBehaviours(state_, Phase::Enter)) return;
+        if (!CallBehaviours(state_, Phase::Enter) || !Runs()) return;
     }
-    const AnimatorState& s = runs_->states[static_cast<std::size_t>(state_)];
+    const AnimatorState& s = Runs()->states[static_cast<std::size_t>(state_)];
     const double before = time_;
     time_ += static_cast<double>(std::max(0.0f, dt)) * s.speed;
     if (!FireEvents(s, before, time_)) return;
-    if (!StillRunning(self, generation)) return;
+    if (!StillRunning(self, generation) || !Runs()) return;
 
     const AnimatorTransition* taken = nullptr;
-    for (const AnimatorTransition& t : runs_->anyStateTransitions) {
+    for (const AnimatorTransition& t : Runs()->anyStateTransitions) {
         if (!t.canTransitionToSelf && t.destinationIndex == state_) continue;
         if (Holds(t, before, time_)) {
             taken = &t;
@@ -343,7 +343,7 @@ void Animator::Advance(float dt) {
         return;
     }
     for (const AnimatorCondition& c : taken->conditions)
-        if (runs_->parameters[static_cast<std::size_t>(c.parameterIndex)].type ==
+        if (Runs()->parameters[static_cast<std::size_t>(c.parameterIndex)].type ==
             AnimatorParameterType::Trigger)
             values_[static_cast<std::size_t>(c.parameterIndex)].b = false;
     const int next = taken->destinationIndex;

@@ -96,6 +96,9 @@ class Animator final : public Component {
     bool FireEvents(const AnimatorState& s, double before, double after);
     bool StillRunning(const Ref<Component>& self, unsigned generation) const;
 
+    // The controller in use, or null once the controller asset is gone (never a dangling pointer).
+    const AnimatorController* Runs() const { return built_.IsAlive() ? runs_ : nullptr; }
+
     Ref<AnimatorController> built_;
     const AnimatorController* runs_ = nullptr;
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;

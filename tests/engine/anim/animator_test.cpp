@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,6 +313,23 @@ TEST_F(AnimatorTest, AnEventReceiverMayDeactivateTheObjectAndLaterEventsDoNotFir
     world.StepFrames(10);
     // The first event still reaches every receiver; the second never fires.
     EXPECT_EQ(Take(g_events), (Log{"A:1", "B:1"}));
+}
+
+TEST_F(AnimatorTest, AControllerDestroyedBeforeItsAnimatorLeavesNothingDangling) {
+    auto owned = std::make_unique<AnimatorController>();
+    std::string error;
+    ASSERT_TRUE(AnimatorController::TryFromText(kController, *owned, error)) << error;
+    Animator& a = MakeAnimator();
+    a.SetController(owned.get());
+    world.Step();
+    ASSERT_EQ(State(a), "Idle");
+    owned.reset();
+    // Parameter calls (as an OnDisable makes them during teardown), state queries and frames.
+    a.SetBool("Flag", true);
+    a.SetTrigger("Go");
+    EXPECT_EQ(State(a), "");
+    world.StepFrames(3);
+    a.GetSceneObject().SetActive(false);
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParametersAreWarnedAbout) {
