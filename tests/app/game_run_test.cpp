@@ -89,6 +89,7 @@ class GameRunTest : public ::testing::Test {
 };
 
 TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
+    const int startingTokens = Globals::SaveData().NumPrismexTokens();  // a fresh record's balance
     const AppRun first = RunApp(data, kContent / "demo.input.json");
     ASSERT_EQ(first.status, 0) << first.output;
     // The road in order: logo, agreement, permissions, loading, menu, the level, results, menu.
@@ -97,7 +98,7 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
                              "scene 'Loading' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
                              "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)",
                              "wave 1 of 1 starts", "level won", "wave 1 cleared", "scene 'Results' loaded",
-                             "save written", "scene 'Menu' loaded", "save file"}) {
+                             "reward claimed", "tokens ", "save written", "scene 'Menu' loaded", "save file"}) {
         const int found = IndexOf(first, step, at);
         ASSERT_GE(found, 0) << "missing after event " << at << ": " << step << "\n" << first.output;
         at = found + 1;
@@ -113,6 +114,8 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
         EXPECT_TRUE(save->GetIsLevelCompleted("1 - 1"));
         EXPECT_TRUE(save->GetIsLevelUnlocked("1 - 2"));
         EXPECT_FALSE(save->GetIsLevelCompleted("1 - 2"));
+        // The first level's goal (its wave defeated) pays 25 tokens when the reward is claimed.
+        EXPECT_EQ(save->NumPrismexTokens(), startingTokens + 25);
     }
 
     const AppRun second = RunApp(data, kContent / "demo.input.json");
@@ -124,6 +127,8 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
     const auto save = LoadSave(data);
     EXPECT_TRUE(save->GetIsLevelCompleted("1 - 1"));
     EXPECT_TRUE(save->GetIsLevelUnlocked("1 - 2"));
+    // The goal is a new mission in every level run, so the second win pays again.
+    EXPECT_EQ(save->NumPrismexTokens(), startingTokens + 50);
 }
 
 TEST_F(GameRunTest, TheSameScriptSeedAndClockGiveByteIdenticalSaves) {
