@@ -131,6 +131,28 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
     EXPECT_EQ(save->NumPrismexTokens(), startingTokens + 50);
 }
 
+TEST_F(GameRunTest, TurningTheCameraAwayLosesTheLevelAndShowsTheFailureResults) {
+    const int startingTokens = Globals::SaveData().NumPrismexTokens();
+    const AppRun run = RunApp(data, kContent / "lose.input.json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    int at = 0;
+    for (const char* step : {"scene 'Main' loaded (additive)", "wave 1 of 1 starts", "level lost",
+                             "scene 'Results' loaded", "save written", "scene 'Menu' loaded", "save file"}) {
+        const int found = IndexOf(run, step, at);
+        ASSERT_GE(found, 0) << "missing after event " << at << ": " << step << "\n" << run.output;
+        at = found + 1;
+    }
+    // The hero never faces the enemy: the wave is not cleared and its goal pays nothing.
+    EXPECT_EQ(IndexOf(run, "level won"), -1) << run.output;
+    EXPECT_EQ(IndexOf(run, "wave 1 cleared"), -1) << run.output;
+    EXPECT_EQ(IndexOf(run, "tokens "), -1) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    const auto save = LoadSave(data);
+    EXPECT_FALSE(save->GetIsLevelCompleted("1 - 1"));
+    EXPECT_FALSE(save->GetIsLevelUnlocked("1 - 2"));
+    EXPECT_EQ(save->NumPrismexTokens(), startingTokens);
+}
+
 TEST_F(GameRunTest, TheSameScriptSeedAndClockGiveByteIdenticalSaves) {
     const std::string pinned = "--seed 7 --clock 1767614400";
     std::vector<std::string> saves;
