@@ -94,11 +94,12 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
     ASSERT_EQ(first.status, 0) << first.output;
     // The road in order: logo, agreement, permissions, loading, menu, the level, results, menu.
     int at = 0;
-    for (const char* step : {"scene 'Logo' loaded", "scene 'Agreement' loaded", "scene 'Permissions' loaded",
-                             "scene 'Loading' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
-                             "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)",
-                             "wave 1 of 1 starts", "level won", "wave 1 cleared", "scene 'Results' loaded",
-                             "reward claimed", "tokens ", "save written", "scene 'Menu' loaded", "save file"}) {
+    for (const char* step :
+         {"scene 'Logo' loaded", "scene 'Agreement' loaded", "scene 'Permissions' loaded",
+          "scene 'Loading' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
+          "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)", "wave 1 of 1 starts",
+          "level won", "wave 1 cleared", "scene 'Results' loaded", "reward claimed", "tokens ",
+          "save written", "scene 'Menu' loaded", "save file"}) {
         const int found = IndexOf(first, step, at);
         ASSERT_GE(found, 0) << "missing after event " << at << ": " << step << "\n" << first.output;
         at = found + 1;
