@@ -20,6 +20,7 @@
 #include "core/save/save_to_disk.h"
 #include "engine/io/files.h"
 #include "engine/testing/test_world.h"
+#include "progression/missions/daily_mission.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
     int at = 0;
     for (const char* step :
          {"scene 'Logo' loaded", "scene 'Agreement' loaded", "scene 'Permissions' loaded",
-          "scene 'Loading' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
+          "scene 'Loading' loaded", "scene 'Missions' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
           "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)", "wave 1 of 1 starts",
           "level won", "wave 1 cleared", "scene 'Results' loaded", "reward claimed", "tokens ",
           "save written", "scene 'Menu' loaded", "save file"}) {
@@ -152,6 +153,38 @@ TEST_F(GameRunTest, TurningTheCameraAwayLosesTheLevelAndShowsTheFailureResults) 
     EXPECT_FALSE(save->GetIsLevelCompleted("1 - 1"));
     EXPECT_FALSE(save->GetIsLevelUnlocked("1 - 2"));
     EXPECT_EQ(save->NumPrismexTokens(), startingTokens);
+}
+
+TEST_F(GameRunTest, TheMissionRefreshTakesTheDailyAndWeeklyMissionsFromTheServedFeed) {
+    // On the feed's start date both documents pick their first mission, whose enemy count the served
+    // feed sets to 10 and 100 (the built-in documents say 25 and 250).
+    const AppRun run = RunApp(data, kContent / "demo.input.json", "--clock 1767225600");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const int refresh = IndexOf(run, "scene 'Missions' loaded");
+    ASSERT_GE(refresh, 0) << run.output;
+    const int menu = IndexOf(run, "scene 'Menu' loaded", refresh);
+    for (const char* line : {"downloaded /feed/Daily.xml", "downloaded /feed/Weekly.xml",
+                             "daily mission: DEFEAT_NUM_ENEMIES", "weekly mission: DEFEAT_NUM_ENEMIES"}) {
+        const int found = IndexOf(run, line, refresh);
+        EXPECT_GT(found, refresh) << line << "\n" << run.output;
+        EXPECT_LT(found, menu) << line << "\n" << run.output;
+    }
+    const auto save = LoadSave(data);
+    struct Case {
+        const char* slot;
+        std::shared_ptr<Zorbel::Missions::XmlMission> mission;
+        int enemies;
+    };
+    for (const Case& c :
+         {Case{"daily", save->DailyMission(), 10}, Case{"weekly", save->WeeklyMission(), 100}}) {
+        ASSERT_NE(c.mission, nullptr) << c.slot;
+        const Zorbel::Missions::XmlMissionLive* live = Zorbel::Missions::LiveOf(*c.mission);
+        ASSERT_TRUE(live && live->m_goal) << c.slot;
+        EXPECT_EQ(live->m_goal->NumEnemiesToDefeat, c.enemies) << c.slot;
+    }
+    // The documents are cached in the data folder as served.
+    EXPECT_EQ(ReadBytes(data / "Daily.xml"), ReadBytes(kContent / "feed" / "Daily.xml"));
+    EXPECT_EQ(ReadBytes(data / "Weekly.xml"), ReadBytes(kContent / "feed" / "Weekly.xml"));
 }
 
 TEST_F(GameRunTest, TheSameScriptSeedAndClockGiveByteIdenticalSaves) {
