@@ -15,10 +15,12 @@
 
 #include <sys/wait.h>
 
+#include "app/runner.h"
 #include "core/globals.h"
 #include "core/save/save_data.h"
 #include "core/save/save_to_disk.h"
 #include "engine/io/files.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
 #include "progression/missions/daily_mission.h"
 
@@ -169,6 +171,8 @@ TEST_F(GameRunTest, TheMissionRefreshTakesTheDailyAndWeeklyMissionsFromTheServed
         EXPECT_GT(found, refresh) << line << "\n" << run.output;
         EXPECT_LT(found, menu) << line << "\n" << run.output;
     }
+    // The game's types install the hooks that rebuild a mission record's goal as it is read.
+    app::RegisterAllTypes(engine::TypeRegistry::Global());
     const auto save = LoadSave(data);
     struct Case {
         const char* slot;
