@@ -17,6 +17,7 @@
 #include "core/save/save_to_disk.h"
 #include "engine/content/content.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -37,6 +38,8 @@
 #include "gameplay/register_gameplay_types.h"
 #include "gameplay/waves/wave_collections.h"
 #include "kit/register_kit_types.h"
+#include "progression/missions/daily_mission.h"
+#include "progression/missions/mission_feed.h"
 #include "progression/register_progression_types.h"
 #include "publisher/publisher_settings.h"
 #include "publisher/register_publisher_types.h"
@@ -137,9 +140,24 @@ struct Watch {
     int waveStarted = -1;
     int wavesCompleted = 0;
     int tokens = 0;
+    const Zorbel::Missions::XmlMission* daily = nullptr;
+    const Zorbel::Missions::XmlMission* weekly = nullptr;
     std::filesystem::file_time_type saveTime{};
     std::size_t served = 0;
 };
+
+// A new daily or weekly mission in the save record: its goal as the feed names it.
+void SayMission(Timeline& timeline, const char* slot, const Zorbel::Missions::XmlMission* mission,
+                const Zorbel::Missions::XmlMission*& seen) {
+    if (mission == seen) return;
+    seen = mission;
+    if (!mission) return;
+    const Zorbel::Missions::XmlMissionLive* live = Zorbel::Missions::LiveOf(*mission);
+    if (live && live->m_goal)
+        timeline.Say("{} mission: {}", slot, engine::EnumToName(live->m_goal->GoalType));
+    else
+        timeline.Say("{} mission without a goal", slot);
+}
 
 void PollTimeline(Timeline& timeline, Watch& watch, const engine::FileServer* server,
                   const std::filesystem::path& savePath) {
@@ -147,7 +165,9 @@ void PollTimeline(Timeline& timeline, Watch& watch, const engine::FileServer* se
     engine::SceneObject* object = world.FindWithTag("WaveManager");
     auto* waves = object ? object->GetComponent<Zorbel::Waves::FiniteWaveManager>() : nullptr;
     if (object != watch.manager) {
-        watch = Watch{object, -1, 0, watch.tokens, watch.saveTime, watch.served};
+        watch.manager = object;
+        watch.waveStarted = -1;
+        watch.wavesCompleted = 0;
     }
     if (waves) {
         if (waves->Condition() && waves->CurrentWaveIndex() != watch.waveStarted) {
@@ -164,6 +184,8 @@ void PollTimeline(Timeline& timeline, Watch& watch, const engine::FileServer* se
         timeline.Say("tokens {} -> {}", watch.tokens, tokens);
         watch.tokens = tokens;
     }
+    SayMission(timeline, "daily", Globals::SaveData().DailyMission().get(), watch.daily);
+    SayMission(timeline, "weekly", Globals::SaveData().WeeklyMission().get(), watch.weekly);
     std::error_code ec;
     const auto saveTime = std::filesystem::last_write_time(savePath, ec);
     if (!ec && saveTime != watch.saveTime) {
@@ -198,9 +220,7 @@ bool ConnectContentServer(engine::World& world, const std::filesystem::path& con
         server = std::make_unique<engine::FileServer>();
         server->ServeFolder("/bundles", contentFolder / "bundles");
         server->ServeFolder("/web", contentFolder / "web");
-        std::string feed;
-        if (engine::Files::ReadAllText(contentFolder / kFeedFile, feed) == engine::ReadResult::Ok)
-            server->ServeText(kFeedPath, std::move(feed));
+        server->ServeFolder(kFeedPath, contentFolder / kFeedFolder);
         if (!server->Start()) {
             engine::LogError("zorbel: the content server cannot start");
             return false;
@@ -214,8 +234,24 @@ bool ConnectContentServer(engine::World& world, const std::filesystem::path& con
         publisher.webHost = baseUrl + "/web/";
         publisher.webSiteRoot = baseUrl + "/web/";
     }
-    engine::LogInfo("zorbel: content server {} (bundles at {}/bundles, mission feed at {}{})",
-                    server ? "in-process" : "given", baseUrl, baseUrl, kFeedPath);
+    // The mission refresh's documents come from the same server: its addresses are set as each scene
+    // with one loads, before the refresh starts.
+    const std::string feedUrl = baseUrl + kFeedPath + "/";
+    engine::SceneManager::Get(world).sceneLoaded.AddListener(
+        std::function<void(engine::Scene, engine::LoadSceneMode)>(
+            [feedUrl](engine::Scene, engine::LoadSceneMode) {
+                engine::World* current = engine::World::Current();
+                if (!current) return;
+                for (auto* refresh :
+                     current->FindObjectsOfType<Zorbel::Missions::UpdateDailyAndWeeklyMissions>()) {
+                    refresh->m_dailyMissionUrl =
+                        feedUrl + Zorbel::Missions::UpdateDailyAndWeeklyMissions::DAILY_MISSIONS_XML;
+                    refresh->m_weeklyMissionUrl =
+                        feedUrl + Zorbel::Missions::UpdateDailyAndWeeklyMissions::WEEKLY_MISSIONS_XML;
+                }
+            }));
+    engine::LogInfo("zorbel: content server {} (bundles at {}/bundles, mission feed at {})",
+                    server ? "in-process" : "given", baseUrl, feedUrl);
     return true;
 }
 
@@ -272,6 +308,8 @@ RunResult RunInWorld(engine::World& world, const RunOptions& options) {
     }
     Watch watch;
     watch.tokens = Globals::SaveData().NumPrismexTokens();
+    watch.daily = Globals::SaveData().DailyMission().get();
+    watch.weekly = Globals::SaveData().WeeklyMission().get();
     std::error_code ec;
     watch.saveTime = std::filesystem::last_write_time(savePath, ec);
 

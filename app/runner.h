@@ -45,9 +45,10 @@ struct RunResult {
     std::int64_t frames = 0;
 };
 
-// The folder's content of the mission feed, served at kFeedPath.
-inline constexpr const char* kFeedPath = "/feed/missions.xml";
-inline constexpr const char* kFeedFile = "feed/missions.xml";
+// The mission feed: the content folder's "feed" folder (the daily and weekly documents), served at
+// kFeedPath. The mission refresh downloads its documents from there.
+inline constexpr const char* kFeedPath = "/feed";
+inline constexpr const char* kFeedFolder = "feed";
 
 // Registers every layer's types into the current world's registry.
 void RegisterAllTypes(engine::TypeRegistry& registry);
@@ -57,7 +58,8 @@ bool OpenContent(engine::World& world, const std::filesystem::path& folder);
 
 // Points the world's bundle downloads and publisher documents at `serverUrl`, or, when it is empty,
 // at a loopback server started into `server` that serves the content folder's "bundles" and "web"
-// folders and the mission feed file. False after an error line when the server cannot start.
+// folders and the mission feed folder. False after an error line when the server cannot start. The
+// mission refresh of every scene loaded afterwards downloads its documents from that server.
 bool ConnectContentServer(engine::World& world, const std::filesystem::path& contentFolder,
                           const std::string& serverUrl, std::unique_ptr<engine::FileServer>& server);
 

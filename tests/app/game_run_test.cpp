@@ -15,11 +15,14 @@
 
 #include <sys/wait.h>
 
+#include "app/runner.h"
 #include "core/globals.h"
 #include "core/save/save_data.h"
 #include "core/save/save_to_disk.h"
 #include "engine/io/files.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/testing/test_world.h"
+#include "progression/missions/daily_mission.h"
 
 namespace {
 
@@ -89,15 +92,17 @@ class GameRunTest : public ::testing::Test {
 };
 
 TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
+    const int startingTokens = Globals::SaveData().NumPrismexTokens();  // a fresh record's balance
     const AppRun first = RunApp(data, kContent / "demo.input.json");
     ASSERT_EQ(first.status, 0) << first.output;
     // The road in order: logo, agreement, permissions, loading, menu, the level, results, menu.
     int at = 0;
-    for (const char* step : {"scene 'Logo' loaded", "scene 'Agreement' loaded", "scene 'Permissions' loaded",
-                             "scene 'Loading' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
-                             "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)",
-                             "wave 1 of 1 starts", "level won", "wave 1 cleared", "scene 'Results' loaded",
-                             "save written", "scene 'Menu' loaded", "save file"}) {
+    for (const char* step :
+         {"scene 'Logo' loaded", "scene 'Agreement' loaded", "scene 'Permissions' loaded",
+          "scene 'Loading' loaded", "scene 'Missions' loaded", "scene 'Menu' loaded", "scene 'Level' loaded",
+          "scene 'Main' loaded (additive)", "scene 'Wave1' loaded (additive)", "wave 1 of 1 starts",
+          "level won", "wave 1 cleared", "scene 'Results' loaded", "reward claimed", "tokens ",
+          "save written", "scene 'Menu' loaded", "save file"}) {
         const int found = IndexOf(first, step, at);
         ASSERT_GE(found, 0) << "missing after event " << at << ": " << step << "\n" << first.output;
         at = found + 1;
@@ -113,6 +118,8 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
         EXPECT_TRUE(save->GetIsLevelCompleted("1 - 1"));
         EXPECT_TRUE(save->GetIsLevelUnlocked("1 - 2"));
         EXPECT_FALSE(save->GetIsLevelCompleted("1 - 2"));
+        // The first level's goal (its wave defeated) pays 25 tokens when the reward is claimed.
+        EXPECT_EQ(save->NumPrismexTokens(), startingTokens + 25);
     }
 
     const AppRun second = RunApp(data, kContent / "demo.input.json");
@@ -124,6 +131,64 @@ TEST_F(GameRunTest, DemoScriptWinsTheFirstLevelAndASecondRunStartsFromItsSave) {
     const auto save = LoadSave(data);
     EXPECT_TRUE(save->GetIsLevelCompleted("1 - 1"));
     EXPECT_TRUE(save->GetIsLevelUnlocked("1 - 2"));
+    // The goal is a new mission in every level run, so the second win pays again.
+    EXPECT_EQ(save->NumPrismexTokens(), startingTokens + 50);
+}
+
+TEST_F(GameRunTest, TurningTheCameraAwayLosesTheLevelAndShowsTheFailureResults) {
+    const int startingTokens = Globals::SaveData().NumPrismexTokens();
+    const AppRun run = RunApp(data, kContent / "lose.input.json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    int at = 0;
+    for (const char* step : {"scene 'Main' loaded (additive)", "wave 1 of 1 starts", "level lost",
+                             "scene 'Results' loaded", "save written", "scene 'Menu' loaded", "save file"}) {
+        const int found = IndexOf(run, step, at);
+        ASSERT_GE(found, 0) << "missing after event " << at << ": " << step << "\n" << run.output;
+        at = found + 1;
+    }
+    // The hero never faces the enemy: the wave is not cleared and its goal pays nothing.
+    EXPECT_EQ(IndexOf(run, "level won"), -1) << run.output;
+    EXPECT_EQ(IndexOf(run, "wave 1 cleared"), -1) << run.output;
+    EXPECT_EQ(IndexOf(run, "tokens "), -1) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    const auto save = LoadSave(data);
+    EXPECT_FALSE(save->GetIsLevelCompleted("1 - 1"));
+    EXPECT_FALSE(save->GetIsLevelUnlocked("1 - 2"));
+    EXPECT_EQ(save->NumPrismexTokens(), startingTokens);
+}
+
+TEST_F(GameRunTest, TheMissionRefreshTakesTheDailyAndWeeklyMissionsFromTheServedFeed) {
+    // On the feed's start date both documents pick their first mission, whose enemy count the served
+    // feed sets to 10 and 100 (the built-in documents say 25 and 250).
+    const AppRun run = RunApp(data, kContent / "demo.input.json", "--clock 1767225600");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const int refresh = IndexOf(run, "scene 'Missions' loaded");
+    ASSERT_GE(refresh, 0) << run.output;
+    const int menu = IndexOf(run, "scene 'Menu' loaded", refresh);
+    for (const char* line : {"downloaded /feed/Daily.xml", "downloaded /feed/Weekly.xml",
+                             "daily mission: DEFEAT_NUM_ENEMIES", "weekly mission: DEFEAT_NUM_ENEMIES"}) {
+        const int found = IndexOf(run, line, refresh);
+        EXPECT_GT(found, refresh) << line << "\n" << run.output;
+        EXPECT_LT(found, menu) << line << "\n" << run.output;
+    }
+    // The game's types install the hooks that rebuild a mission record's goal as it is read.
+    app::RegisterAllTypes(engine::TypeRegistry::Global());
+    const auto save = LoadSave(data);
+    struct Case {
+        const char* slot;
+        std::shared_ptr<Zorbel::Missions::XmlMission> mission;
+        int enemies;
+    };
+    for (const Case& c :
+         {Case{"daily", save->DailyMission(), 10}, Case{"weekly", save->WeeklyMission(), 100}}) {
+        ASSERT_NE(c.mission, nullptr) << c.slot;
+        const Zorbel::Missions::XmlMissionLive* live = Zorbel::Missions::LiveOf(*c.mission);
+        ASSERT_TRUE(live && live->m_goal) << c.slot;
+        EXPECT_EQ(live->m_goal->NumEnemiesToDefeat, c.enemies) << c.slot;
+    }
+    // The documents are cached in the data folder as served.
+    EXPECT_EQ(ReadBytes(data / "Daily.xml"), ReadBytes(kContent / "feed" / "Daily.xml"));
+    EXPECT_EQ(ReadBytes(data / "Weekly.xml"), ReadBytes(kContent / "feed" / "Weekly.xml"));
 }
 
 TEST_F(GameRunTest, TheSameScriptSeedAndClockGiveByteIdenticalSaves) {

@@ -7,23 +7,21 @@
 #include <functional>
 #include <optional>
 
+#include "app/runner.h"
 #include "core/bundles/bundle_manager.h"
 #include "core/events/event_dispatcher.h"
 #include "core/globals.h"
 #include "core/loading/loading_screen.h"
-#include "core/register_core_types.h"
 #include "core/save/save_data.h"
 #include "engine/content/content.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/lifetime.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/register_engine_types.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/combat/health.h"
 #include "gameplay/device/jarn.h"
 #include "gameplay/level/game_state.h"
 #include "gameplay/level/level_setup.h"
-#include "gameplay/register_gameplay_types.h"
 #include "gameplay/waves/wave_collections.h"
 
 namespace {
@@ -43,8 +41,7 @@ struct BusCounter : engine::Lifetime {
 };
 
 std::filesystem::path ProjectContent() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "content";
+    return ZORBEL_CONTENT_DIR;
 }
 
 DamageInfo Hit(float amount) {
@@ -58,10 +55,8 @@ class LevelRunTest : public ::testing::Test {
     void SetUp() override {
         Globals::ResetForTests();
         Zorbel::AssetBundles::BundleManager::ResetForTests();
-        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-        engine::RegisterEngineTypes(registry);
-        RegisterCoreTypes(registry);
-        RegisterGameplayTypes(registry);
+        // The project's content uses every layer's types (the level's goals, the results' reward claim).
+        app::RegisterAllTypes(engine::TypeRegistry::Global());
         successCounter.emplace(GameEvents::GAME_OVER_SUCCESS);
         failureCounter.emplace(GameEvents::GAME_OVER_FAILURE);
         ASSERT_TRUE(content.Open(ProjectContent()));
@@ -135,10 +130,10 @@ TEST_F(LevelRunTest, DefeatingTheWaveWinsTheLevelAndUnlocksTheNext) {
 
 TEST_F(LevelRunTest, HerosDefeatLosesTheLevel) {
     PlayUntilTheEnemyComes();
-    engine::SceneObject* hero = nullptr;
-    for (engine::SceneObject* o : scenes.GetActiveScene().GetRootObjects())
-        if (o->Name() == "Player") hero = o;
+    // The camera look puts the player under a pivot, so it is found by its tag.
+    engine::SceneObject* hero = world.FindWithTag("MainCamera");
     ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->Name(), "Player");
     Jarn* jarn = hero->GetComponentInChildren<Jarn>();
     ASSERT_NE(jarn, nullptr);
     jarn->GetComponent<Health>()->ApplyDamage(Hit(1000.0f));
