@@ -19,15 +19,6 @@ SceneObject* BuiltTree::FirstRoot() const {
 
 namespace {
 
-// Reads `key` of `object` into `value` when present.
-template <class T>
-bool ReadMember(const Json& object, std::string_view key, T& value, JsonReadContext& context) {
-    auto it = object.find(key);
-    if (it == object.end()) return true;
-    JsonPathScope scope(context.path, key);
-    return JsonCodec<T>::Read(*it, value, context);
-}
-
 // Reads `member` (of the object, under `key`) into `value` when present.
 template <class T>
 bool ReadMember(const Json* member, std::string_view key, T& value, JsonReadContext& context) {
@@ -43,12 +34,6 @@ bool ReadId(const Json* member, std::int64_t& id, std::unordered_set<std::int64_
     if (!JsonCodec<std::int64_t>::Read(*member, id, context)) return false;
     if (!used.insert(id).second) return context.Fail("the id " + std::to_string(id) + " is used twice");
     return true;
-}
-
-bool ReadId(const Json& object, std::int64_t& id, std::unordered_set<std::int64_t>& used,
-            JsonReadContext& context) {
-    auto it = object.find("id");
-    return ReadId(it == object.end() ? nullptr : &*it, id, used, context);
 }
 
 // The members of a stored object that the reader knows, found in one pass over the object
@@ -115,16 +100,40 @@ struct StoredObject {
     std::vector<StoredComponent> components;
 };
 
+// The members of a stored component that the reader knows, found in one pass as ObjectMembers.
+struct ComponentMembers {
+    const Json* id = nullptr;
+    const Json* type = nullptr;
+    const Json* enabled = nullptr;
+    const Json* fields = nullptr;
+
+    explicit ComponentMembers(const Json& component) {
+        using namespace std::string_view_literals;
+        for (auto it = component.begin(); it != component.end(); ++it) {
+            const std::string_view key = it.key();
+            const Json* value = &*it;
+            if (key == "id"sv)
+                id = value;
+            else if (key == "type"sv)
+                type = value;
+            else if (key == "enabled"sv)
+                enabled = value;
+            else if (key == "fields"sv)
+                fields = value;
+        }
+    }
+};
+
 bool ReadComponent(const Json& in, StoredComponent& out, std::unordered_set<std::int64_t>& used,
                    const TypeRegistry& registry, JsonReadContext& context) {
     if (!in.is_object()) return FailExpected(context, "an object", in);
-    if (!ReadId(in, out.id, used, context)) return false;
+    const ComponentMembers m(in);
+    if (!ReadId(m.id, out.id, used, context)) return false;
     std::string typeName;
     {
-        auto it = in.find("type");
-        if (it == in.end()) return context.Fail("a component needs a \"type\"");
+        if (!m.type) return context.Fail("a component needs a \"type\"");
         JsonPathScope scope(context.path, "type");
-        if (!JsonCodec<std::string>::Read(*it, typeName, context)) return false;
+        if (!JsonCodec<std::string>::Read(*m.type, typeName, context)) return false;
         std::string why;
         out.component = registry.Create<Component>(typeName, &why);
         if (!out.component)
@@ -133,13 +142,13 @@ bool ReadComponent(const Json& in, StoredComponent& out, std::unordered_set<std:
                                     : why);
         out.type = registry.Find(typeName);
     }
-    if (!ReadMember(in, "enabled", out.enabled, context)) return false;
-    if (auto it = in.find("fields"); it != in.end()) {
-        if (!it->is_object()) {
+    if (!ReadMember(m.enabled, "enabled", out.enabled, context)) return false;
+    if (m.fields) {
+        if (!m.fields->is_object()) {
             JsonPathScope scope(context.path, "fields");
-            return FailExpected(context, "an object", *it);
+            return FailExpected(context, "an object", *m.fields);
         }
-        out.fields = &*it;
+        out.fields = m.fields;
     }
     return true;
 }

@@ -18,7 +18,8 @@
 // (the holder count is a plain integer: events belong to the main thread). Each listener costs one
 // indirect call through its trampoline, which for a member function given as a template argument
 // calls it directly; one given as a value is called through the member pointer, a second indirect
-// call.
+// call. The event keeps its first listener's entry, trampoline and owner's life flag beside the
+// list, so that a dispatch reaches the first call without going through the block and its vector.
 
 #include <algorithm>
 #include <cstdint>
@@ -92,6 +93,7 @@ class Event {
         d.plain = fn;
         d.call = &PlainThunk;
         Mutable().push_back(std::move(d));
+        CacheFirst();
     }
     template <class Fn>
     requires std::is_same_v<Fn, void (*)(Args...)>
@@ -114,6 +116,7 @@ class Event {
             d.token = owner->Token();
         }
         Mutable().push_back(std::move(d));
+        CacheFirst();
         return Subscription{id};
     }
     void RemoveListener(Subscription sub) {
@@ -135,20 +138,29 @@ class Event {
         } else if (list_) {
             list_->items.clear();
         }
+        CacheFirst();
     }
 
     // Runs every listener of the list as it stands now.
     void Invoke(Args... args) const {
+        const Delegate* const first = first_;
+        if (!first) return;
         Block* const snapshot = list_;  // held while listeners change ours, or destroy this event
-        if (!snapshot || snapshot->items.empty()) return;
         const int holders = snapshot->refs;
         snapshot->refs = holders + 1;
-        for (const Delegate& d : snapshot->items) {
-            if (d.token && !d.token->alive) {
+        // The first listener from the event's own fields, read before anything runs; the rest from
+        // the block, which stays as it was while this dispatch holds it.
+        if (*firstAlive_)
+            firstCall_(*first, args...);
+        else
+            snapshot->sawDead = true;
+        const Delegate* const end = snapshot->items.data() + snapshot->items.size();
+        for (const Delegate* d = snapshot->items.data() + 1; d < end; ++d) {
+            if (d->token && !d->token->alive) {
                 snapshot->sawDead = true;
                 continue;
             }
-            d.call(d, args...);
+            d->call(*d, args...);
         }
         // A listener may have destroyed this event (its owner went with DestroyImmediate), or
         // changed its list: either lets go of this block (Drop), which is then no longer named as
@@ -218,6 +230,7 @@ class Event {
             l.end());
         snapshot->sawDead = false;
         snapshot->refs = holders;
+        self->CacheFirst();
     }
     void Adopt(Block* b) {
         b->owner = this;
@@ -228,6 +241,22 @@ class Event {
         list_->owner = nullptr;
         Release(list_);
         list_ = nullptr;
+        CacheFirst();
+    }
+
+    // Called after every change of the list, and of which block the event holds.
+    void CacheFirst() const {
+        static constexpr bool kNoOwner = true;
+        if (!list_ || list_->items.empty()) {
+            first_ = nullptr;
+            firstCall_ = nullptr;
+            firstAlive_ = &kNoOwner;
+            return;
+        }
+        const Delegate& d = list_->items.front();
+        first_ = &d;
+        firstCall_ = d.call;
+        firstAlive_ = d.token ? &d.token->alive : &kNoOwner;
     }
 
     template <class Fn>
@@ -253,6 +282,7 @@ class Event {
         StoreMember(d, handler);
         d.call = call;
         Mutable().push_back(std::move(d));
+        CacheFirst();
     }
 
     template <class Owner, class Fn>
@@ -296,9 +326,16 @@ class Event {
         if (std::none_of(list_->items.begin(), list_->items.end(), pred)) return;
         List& l = Mutable();
         l.erase(std::remove_if(l.begin(), l.end(), pred), l.end());
+        CacheFirst();
     }
 
     Block* list_ = nullptr;
+    // The first entry of list_'s items (null when there is none), its trampoline, and its owner's
+    // life flag (a constant true without an owner). The block's vector holds the shared token, so
+    // the flag lives as long as the entry.
+    mutable const Delegate* first_ = nullptr;
+    mutable void (*firstCall_)(const Delegate&, Args&...) = nullptr;
+    mutable const bool* firstAlive_ = nullptr;
     std::uint64_t nextId_ = 0;
 };
 

@@ -22,8 +22,10 @@ struct ColliderSlot;
 
 enum class ColliderShape { Box = 0, Sphere = 1, Capsule = 2 };
 
-// The base of the three collider kinds.
-class Collider : public Component {
+// The base of the three collider kinds. Aligned to a cache line, so that the fields the physics
+// world compares before each query (centre, trigger flag and the kind's own fields, which follow
+// them) share one line with the component's base as large as it is.
+class alignas(64) Collider : public Component {
   public:
     ~Collider() override;
 

@@ -104,7 +104,7 @@ btTransform ShapePoseOf(const Collider& c) {
 
 // The sizes the collider kinds have are compared with a fixed-size compare the compiler inlines.
 bool DeclaredFieldsChanged(const FieldCopy& f) {
-    const unsigned char* live = f.declared;
+    const unsigned char* live = f.Declared();
     const unsigned char* copy = f.declaredCopy.data();
     switch (f.declaredSize) {
         case 4:
@@ -252,7 +252,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderSlot& slot) {
     const Collider& c = *slot.collider;
     slot.key = physics_detail::KeyOf(c);
     physics_detail::FieldCopy& copy = fieldCopies[slot.fieldCopy];
-    std::memcpy(copy.declaredCopy.data(), copy.declared, copy.declaredSize);
+    std::memcpy(copy.declaredCopy.data(), copy.Declared(), copy.declaredSize);
     copy.center = c.center;
     copy.trigger = c.isTrigger;
     slot.scale = c.GetTransform().LossyScale();
@@ -741,8 +741,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     copy.collider = &collider;
     copy.slot = slot.get();
     const std::span<const unsigned char> declared = collider.DeclaredFieldBytes();
-    copy.declared = declared.data();
-    copy.declaredSize = std::min(declared.size(), copy.declaredCopy.size());
+    copy.declaredOffset =
+        static_cast<std::uint16_t>(declared.data() - reinterpret_cast<const unsigned char*>(&collider));
+    copy.declaredSize = static_cast<std::uint8_t>(std::min(declared.size(), copy.declaredCopy.size()));
     slot->fieldCopy = impl_->fieldCopies.size();
     impl_->fieldCopies.push_back(copy);
     slot->serial = impl_->nextSerial++;

@@ -105,14 +105,20 @@ struct ColliderSlot {
 // Collider::DeclaredFieldBytes) as its shape was last built, beside where they live. The copies of
 // all colliders sit in one dense array, so the check before each query reads each collider once,
 // without going through its slot.
+// The live declared bytes are named by their offset in the collider, so that an entry takes 48
+// bytes and the array fewer cache lines.
 struct FieldCopy {
     const Collider* collider = nullptr;
     ColliderSlot* slot = nullptr;
-    const unsigned char* declared = nullptr;
-    std::size_t declaredSize = 0;
-    std::array<unsigned char, 16> declaredCopy{};
     Vector3 center{};
     bool trigger = false;
+    std::uint8_t declaredSize = 0;
+    std::uint16_t declaredOffset = 0;  // from the collider's address
+    std::array<unsigned char, 16> declaredCopy{};
+
+    const unsigned char* Declared() const {
+        return reinterpret_cast<const unsigned char*>(collider) + declaredOffset;
+    }
 };
 
 // The designer fields of one rigid body as the sync last read them; NaN mass until the first read.

@@ -310,12 +310,23 @@ template <int L, class V>
 bool ReadComponents(const Json& in, V& value, JsonReadContext& context) {
     using Scalar = std::remove_reference_t<decltype(value[0])>;
     if (!in.is_object()) return FailExpected(context, "an object", in);
+    // The members found in one pass over the object, then read in component order.
+    const Json* found[L] = {};
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        const std::string& key = it.key();
+        if (key.size() != 1) continue;
+        for (int i = 0; i < L; ++i) {
+            if (key[0] == kComponentNames[i][0]) {
+                found[i] = &*it;
+                break;
+            }
+        }
+    }
     for (int i = 0; i < L; ++i) {
-        auto member = in.find(kComponentNames[i]);
-        if (member == in.end()) continue;
+        if (!found[i]) continue;
         JsonPathScope scope(context.path, kComponentNames[i]);
         Scalar component = value[i];
-        if (!JsonCodec<Scalar>::Read(*member, component, context)) return false;
+        if (!JsonCodec<Scalar>::Read(*found[i], component, context)) return false;
         value[i] = component;
     }
     return true;

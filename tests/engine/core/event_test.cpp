@@ -175,6 +175,29 @@ TEST(Event, DestroyedOwnerIsSkippedAndPruned) {
     EXPECT_EQ(e.ListenerCount(), 1u);
 }
 
+// The first registration is the one a dispatch reaches without going through the list: after it is
+// pruned, removed or cleared, the next dispatch must run whatever is first now.
+TEST(Event, DispatchFollowsTheListAfterItsFirstListenerGoes) {
+    std::vector<std::string> log;
+    auto doomed = std::make_unique<Recorder>(&log, "doomed");
+    Recorder kept(&log, "kept"), late(&log, "late");
+    Event<int> e;
+    e.AddListener(doomed.get(), &Recorder::On);
+    e.AddListener(&kept, &Recorder::On);
+    doomed.reset();
+    e.Invoke(1);  // skips and prunes the dead first listener
+    e.Invoke(2);
+    e.RemoveListener(&kept, &Recorder::On);
+    e.Invoke(3);  // nothing left
+    e.AddListener(&late, &Recorder::On);
+    e.Invoke(4);
+    e.RemoveAllListeners();
+    e.Invoke(5);
+    e.AddListener<&Recorder::Other>(&kept);
+    e.Invoke(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept:1", "kept:2", "late:4", "kept-other:6"}));
+}
+
 TEST(Event, CallableListenersAreRemovedBySubscriptionOrOwner) {
     std::vector<int> seen;
     Recorder owner(nullptr, "o");
